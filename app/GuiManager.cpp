@@ -1,0 +1,88 @@
+#include "app/GuiManager.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/MessageWindow.h"
+
+CGuiManager* g_guiManager = nullptr;
+
+CGuiManager::CGuiManager() { m_messageWindows.push_back(nullptr); }
+
+CGuiManager::~CGuiManager() {
+    StopThread();
+    Release();
+}
+
+void CGuiManager::StartThread() {
+    if (m_thread.joinable()) return;
+    m_stop = 0;
+    m_thread = std::thread(&CGuiManager::GuiThreadProc, this);
+}
+
+void CGuiManager::StopThread() {
+    m_stop = 1;
+    Signal();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void CGuiManager::Signal() {
+    { std::lock_guard guard(m_eventLock); }
+    m_event.notify_all();
+}
+
+void CGuiManager::GuiThreadProc() {
+    while (m_stop.load() == 0) {
+        {
+            std::unique_lock guard(m_eventLock);
+            if (m_event.wait_for(guard, std::chrono::milliseconds(10), [this] { return m_stop.load() != 0; })) break;
+            if (m_lockRequest.load() != 0 && m_lockGranted.load() == 0) m_lockGranted = 1;
+        }
+        m_event.notify_all();
+    }
+    // A main thread still waiting for a grant must not be left hanging.
+    Signal();
+}
+
+void CGuiManager::TakeLock(std::int32_t value) {
+    std::unique_lock guard(m_eventLock);
+    m_lockGranted = 0;
+    m_lockRequest = value;
+    if (value == 0) return;
+    m_event.wait(guard, [this] { return m_lockGranted.load() != 0 || m_stop.load() != 0 || !m_thread.joinable(); });
+}
+
+void CGuiManager::ReleaseLock() {
+    std::lock_guard guard(m_eventLock);
+    m_lockGranted = 0;
+    m_lockRequest = 0;
+}
+
+int CGuiManager::AddControl(GuiControl* control) {
+    m_controls.push_back(control);
+    return static_cast<int>(m_controls.size()) - 1;
+}
+
+void CGuiManager::DeleteControls(bool all, std::uint8_t layer) {
+    if (all) {
+        for (GuiControl* c : m_controls) delete c;
+        m_controls.clear();
+        m_controls.shrink_to_fit();
+        return;
+    }
+    for (GuiControl*& c : m_controls) {
+        if (c && c->layer == layer) {
+            delete c;
+            c = nullptr;
+        }
+    }
+    m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), nullptr), m_controls.end());
+    m_controls.shrink_to_fit();
+}
+
+void CGuiManager::Release() {
+    for (GuiControl* c : m_controls) delete c;
+    m_controls.clear();
+    for (CMessageWindow* w : m_messageWindows) delete w;
+    m_messageWindows.clear();
+}
