@@ -28,6 +28,12 @@ constexpr plat::UINT MSG_SHOW_TITLE = 2053;
 constexpr plat::UINT MSG_SHOW_MESSAGE_WINDOW = 2054;
 constexpr plat::UINT MSG_PUSH_LAYER = 2055;
 constexpr plat::UINT MSG_POP_LAYER = 2056;
+constexpr plat::UINT MSG_REGISTER_MESSAGE_WINDOW = 2057;
+constexpr plat::UINT MSG_RESET_MESSAGE_WINDOW = 2058;
+constexpr plat::UINT MSG_REFRESH_SCROLL_LISTS = 2059;
+constexpr plat::UINT MSG_DRAW_IN_MESSAGE_WINDOW = 2060;
+constexpr plat::UINT MSG_IS_MESSAGE_DONE = 2061;
+constexpr plat::UINT MSG_RESTORE_BATTLE = 50001;
 
 constexpr plat::UINT MSG_BATTLE_STEP = 50002;
 constexpr plat::UINT MSG_ARRIVE_GROUP = 50004;

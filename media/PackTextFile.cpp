@@ -1,0 +1,5 @@
+#include "media/PackTextFile.h"
+
+#include "media/TextFileLine.h"
+
+std::string CPackTextFile::ReadLine() { return ReadLineFrom(*this); }

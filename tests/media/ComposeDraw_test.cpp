@@ -1,0 +1,135 @@
+// Lines, outlines and filled rectangles with raster operations, and the two line steppers.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "media/Dib.h"
+#include "tests/media/DibFixtures.h"
+
+using dibtest::Get;
+using dibtest::Make;
+
+namespace {
+
+using Points = std::set<std::pair<int, int>>;
+
+Points SetPixels(const CDib& d) {
+    Points p;
+    for (int y = 0; y < d.GetHeight(); ++y)
+        for (int x = 0; x < d.GetWidth(); ++x)
+            if (Get(d, x, y) & 0xFFFFFF) p.insert({x, y});
+    return p;
+}
+
+struct LineCase {
+    const char* name;
+    int x1, y1, x2, y2, mode;
+    Points want;
+};
+
+TEST(Draw, LinesAndRectangles) {
+    const LineCase cases[] = {
+        {"x longer: one pixel per column", 10, 10, 0, 5, kDrawLine,
+         {{10, 10}, {9, 10}, {8, 9}, {7, 9}, {6, 8}, {5, 8}, {4, 7}, {3, 7}, {2, 6}, {1, 6}, {0, 5}}},
+        // Equal axes follow y; the stepper aims one row past the end, so the last column is not reached.
+        {"equal axes follow y", 0, 0, 3, 3, kDrawLine, {{0, 0}, {1, 1}, {2, 2}, {2, 3}}},
+        {"y longer", 1, 0, 2, 3, kDrawLine, {{1, 0}, {1, 1}, {2, 2}, {2, 3}}},
+        {"horizontal in any mode", 5, 2, 1, 2, 7, {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+        {"vertical in any mode", 3, 4, 3, 1, kDrawFilled, {{3, 1}, {3, 2}, {3, 3}, {3, 4}}},
+        {"a point", 2, 2, 2, 2, kDrawOutline, {{2, 2}}},
+        {"outline", 1, 1, 4, 3, kDrawOutline,
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {1, 2}, {4, 2}}},
+        {"filled with corners swapped", 3, 2, 1, 1, kDrawFilled, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
+        {"other modes draw nothing", 0, 0, 4, 2, 3, {}},
+        {"clamped to the picture", -5, 1, 100, 1, kDrawLine,
+         {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}}},
+        {"clamped rectangle", -3, -3, 1, 1, kDrawFilled, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d8 = Make(12, 12, 8);
+        d8->DrawIndexed(c.x1, c.y1, c.x2, c.y2, kRopSet, 7, c.mode);
+        EXPECT_EQ(SetPixels(*d8), c.want);
+        for (int bits : {24, 32}) {
+            auto d = Make(12, 12, bits);
+            d->DrawRGB(c.x1, c.y1, c.x2, c.y2, kRopSet, 0x00FF80, c.mode);
+            EXPECT_EQ(SetPixels(*d), c.want) << bits;
+        }
+    }
+}
+
+TEST(Draw, XorOutlineLeavesTheCornersUnchanged) {
+    auto d = Make(6, 6, 8);
+    d->DrawIndexed(1, 1, 4, 3, kRopXor, 0xFF, kDrawOutline);
+    for (auto [x, y] : {std::pair{1, 1}, {4, 1}, {1, 3}, {4, 3}}) EXPECT_EQ(d->GetPixelIndex(x, y), 0) << x << "," << y;
+    EXPECT_EQ(d->GetPixelIndex(2, 1), 0xFF);
+    EXPECT_EQ(d->GetPixelIndex(1, 2), 0xFF);
+    EXPECT_EQ(d->GetPixelIndex(2, 2), 0);
+}
+
+TEST(Draw, RasterOperations) {
+    struct Case {
+        int rop;
+        std::uint32_t want;
+    };
+    // Destination 0x0F3CF0, colour 0x33FF55.
+    const Case cases[] = {{kRopSet, 0x33FF55}, {kRopBlack, 0x000000}, {kRopAnd, 0x033C50},
+                          {kRopOr, 0x3FFFF5},  {kRopXor, 0x3CC3A5},   {9, 0x0F3CF0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rop);
+        auto d = Make(2, 2, 32);
+        dibtest::Fill(*d, 0x7F0F3CF0);
+        d->DrawRGB(0, 0, 1, 1, c.rop, 0x33FF55, kDrawFilled);
+        EXPECT_EQ(Get(*d, 1, 1), 0x7F000000u | c.want);  // the alpha byte stays
+        auto d8 = Make(2, 2, 8);
+        dibtest::Fill(*d8, 0xF0);
+        d8->DrawIndexed(0, 0, 1, 1, c.rop, 0x55, kDrawFilled);
+        EXPECT_EQ(Get(*d8, 0, 0), c.want & 0xFF);
+    }
+}
+
+TEST(Draw, EachDepthOnlyItsOwnOperation) {
+    auto d24 = Make(3, 3, 24);
+    d24->DrawIndexed(0, 0, 2, 2, kRopSet, 9, kDrawFilled);
+    EXPECT_EQ(Get(*d24, 1, 1), 0u);
+    auto d8 = Make(3, 3, 8);
+    d8->DrawRGB(0, 0, 2, 2, kRopSet, 0xFFFFFF, kDrawFilled);
+    EXPECT_EQ(Get(*d8, 1, 1), 0u);
+    auto d16 = Make(3, 3, 16, 6);
+    d16->DrawRGB(0, 0, 2, 2, kRopSet, 0xFFFFFF, kDrawFilled);
+    EXPECT_EQ(Get(*d16, 1, 1), 0u);
+}
+
+struct StepCase {
+    int x1, y1, x2, y2, n, wantX, wantY;
+};
+
+TEST(LineSteppers, LinePointAfter) {
+    const StepCase cases[] = {
+        {0, 0, 10, 5, 0, 0, 0},  {0, 0, 10, 5, 1, 1, 1}, {0, 0, 10, 5, 2, 2, 1}, {0, 0, 10, 5, 3, 3, 2},
+        {0, 0, 2, 6, 3, 1, 3},   {0, 0, 3, 3, 2, 2, 2},  {5, 5, 0, 3, 2, 3, 4},
+        {0, 0, 2, 1, 4, 4, 2},  // it does not stop at the end
+    };
+    for (const StepCase& c : cases) {
+        int x = -99, y = -99;
+        LinePointAfter(c.x1, c.y1, c.x2, c.y2, c.n, &x, &y);
+        EXPECT_EQ(x, c.wantX) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2 << " n " << c.n;
+        EXPECT_EQ(y, c.wantY) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2 << " n " << c.n;
+    }
+}
+
+TEST(LineSteppers, LineAdvanceStopsAtTheEnd) {
+    const StepCase cases[] = {
+        {0, 0, 10, 5, 0, 0, 0},   {0, 0, 10, 5, 1, 1, 0},  {0, 0, 10, 5, 2, 2, 1},  {0, 0, 10, 5, 4, 4, 2},
+        {0, 0, 10, 5, 100, 10, 5}, {0, 0, 2, 6, 2, 1, 2},  {0, 0, 2, 6, 5, 2, 5},   {0, 0, 2, 6, 9, 2, 6},
+        {3, 3, 0, 0, 2, 1, 1},    {4, 4, 4, 4, 7, 4, 4},
+    };
+    for (const StepCase& c : cases) {
+        const plat::POINT p = LineAdvance(c.x1, c.y1, c.x2, c.y2, c.n);
+        EXPECT_EQ(p.x, c.wantX) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2 << " n " << c.n;
+        EXPECT_EQ(p.y, c.wantY) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2 << " n " << c.n;
+    }
+}
+
+}  // namespace

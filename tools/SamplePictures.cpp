@@ -1,0 +1,262 @@
+#include "tools/SamplePictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/BmpWriter.h"
+#include "tools/FileRegistry.h"
+#include "tools/JpegWriter.h"
+#include "tools/PngWriter.h"
+
+namespace {
+
+using tools::Bytes;
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t kKeyIndex = 4;  // the transparent index of buttons and text canvases
+
+// A top-down 8-bit canvas.
+struct Indexed {
+    int w, h;
+    Bytes px;
+    Indexed(int width, int height, std::uint8_t fill) : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
+    void Rect(int x0, int y0, int x1, int y1, std::uint8_t v) {
+        for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) px[static_cast<std::size_t>(y) * w + x] = v;
+    }
+    void Frame(int x0, int y0, int x1, int y1, std::uint8_t border, std::uint8_t inside) {
+        Rect(x0, y0, x1, y1, border);
+        Rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, inside);
+    }
+};
+
+// A top-down colour canvas, 4 channels red, green, blue, alpha.
+struct Rgba {
+    int w, h;
+    std::vector<std::array<std::uint8_t, 4>> px;
+    Rgba(int width, int height, std::array<std::uint8_t, 4> fill)
+        : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
+    void Rect(int x0, int y0, int x1, int y1, std::array<std::uint8_t, 4> v) {
+        for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) px[static_cast<std::size_t>(y) * w + x] = v;
+    }
+    Bytes Bgr() const {
+        Bytes b;
+        for (const auto& p : px) b.insert(b.end(), {p[2], p[1], p[0]});
+        return b;
+    }
+    Bytes RgbBytes() const {
+        Bytes b;
+        for (const auto& p : px) b.insert(b.end(), {p[0], p[1], p[2]});
+        return b;
+    }
+    Bytes RgbaBytes() const {
+        Bytes b;
+        for (const auto& p : px) b.insert(b.end(), p.begin(), p.end());
+        return b;
+    }
+};
+
+// The user-interface palette: the reserved colours at both ends, greys, and ramps of blue,
+// gold and red between; index 4 is the transparent magenta.
+std::vector<std::uint32_t> UiPalette() {
+    std::vector<std::uint32_t> p(256, 0);
+    const std::uint32_t low[12] = {0x000000, 0x800000, 0x008000, 0x808000, 0xFF00FF, 0x800080,
+                                   0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0x001CCA, 0x8A2B00};
+    for (int i = 0; i < 12; ++i) p[static_cast<std::size_t>(i)] = low[i];
+    for (int i = 0; i < 64; ++i) {
+        const std::uint32_t g = static_cast<std::uint32_t>(i * 4);
+        p[static_cast<std::size_t>(16 + i)] = g << 16 | g << 8 | g;                        // greys
+        p[static_cast<std::size_t>(80 + i)] = (g / 4) << 16 | (g / 2) << 8 | (64 + g * 3 / 4);  // blues
+        p[static_cast<std::size_t>(144 + i)] = (96 + g * 5 / 8) << 16 | (64 + g / 2) << 8 | (g / 8);  // golds
+    }
+    const std::uint32_t high[10] = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
+                                    0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    for (int i = 0; i < 10; ++i) p[static_cast<std::size_t>(246 + i)] = high[i];
+    return p;
+}
+
+tools::BmpImage ToBmp(const Indexed& c) {
+    tools::BmpImage im;
+    im.width = c.w;
+    im.height = c.h;
+    im.bitCount = 8;
+    im.pixels = c.px;
+    im.palette = UiPalette();
+    return im;
+}
+
+tools::BmpImage ToBmp24(const Rgba& c) {
+    tools::BmpImage im;
+    im.width = c.w;
+    im.height = c.h;
+    im.bitCount = 24;
+    im.pixels = c.Bgr();
+    return im;
+}
+
+// One strip: four frames side by side (normal, hover, pressed, disabled).
+void Strip(Indexed& c, int x, int y, int frameW, int frameH) {
+    const std::uint8_t faces[4] = {100, 120, 90, 40};
+    for (int f = 0; f < 4; ++f) c.Frame(x + f * frameW, y, x + (f + 1) * frameW - 1, y + frameH, 170, faces[f]);
+}
+
+Indexed Buttons(int variant) {
+    Indexed c(800, 600, kKeyIndex);
+    if (variant == 0) {
+        for (int i = 0; i < 3; ++i) Strip(c, 0, 35 + i * 35, 150, 32);  // title menu strips
+    } else {
+        for (int y = 0; y + 16 <= 590; y += 18) Strip(c, 0, y, 40 + 8 * variant, 16);
+        if (variant == 1) {
+            c.Frame(168, 28, 196, 44, 200, 110);  // list-menu frame slices
+            c.Frame(288, 64, 300, 76, 180, 60);   // scroll buttons
+            c.Frame(288, 76, 300, 88, 180, 60);
+            c.Frame(312, 64, 324, 96, 190, 70);   // thumb
+        }
+    }
+    c.px[799] = kKeyIndex;  // (799, 0): the key every screen reads
+    return c;
+}
+
+Indexed Refer() {
+    Indexed c(400, 16, kKeyIndex);
+    c.Rect(0, 0, 100, 16, 30);
+    c.px[200] = 255;  // (200, 0): text colour index
+    c.px[300] = 82;   // (300, 0): text-window colour index
+    return c;
+}
+
+Indexed MessageFrame() {
+    Indexed c(660, 150, kKeyIndex);
+    c.Frame(0, 0, 660, 150, 170, 84);
+    c.Frame(116, 6, 568, 142, 150, 82);  // text area at (120, 10), 444 x 128
+    c.Frame(586, 98, 642, 118, 190, 100);  // buttons, 56 x 20
+    c.Frame(586, 122, 642, 142, 190, 100);
+    return c;
+}
+
+Rgba Title() {
+    Rgba c(800, 600, {0, 0, 0, 255});
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            auto& p = c.px[static_cast<std::size_t>(y) * 800 + x];
+            p = {static_cast<std::uint8_t>(20 + y / 5), static_cast<std::uint8_t>(30 + x / 8),
+                 static_cast<std::uint8_t>(90 + (x + y) / 14), 255};
+        }
+    c.Rect(200, 120, 600, 200, {230, 200, 90, 255});  // the title plate
+    return c;
+}
+
+Rgba Texture() {
+    Rgba c(64, 64, {0, 0, 0, 255});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const std::uint8_t v = static_cast<std::uint8_t>(40 + ((x * 7 + y * 13) % 23) + ((x / 16 + y / 16) % 2) * 20);
+            c.px[static_cast<std::size_t>(y) * 64 + x] = {static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(v / 2), v, 255};
+        }
+    return c;
+}
+
+Rgba Face(int n) {
+    Rgba c(96, 112, {static_cast<std::uint8_t>(40 + n * 30), 60, 90, 255});
+    for (int y = 0; y < 112; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const int dx = x - 48, dy = y - 52;
+            if (dx * dx * 4 + dy * dy * 3 < 1800 * 3) c.px[static_cast<std::size_t>(y) * 96 + x] = {240, 200, 170, 255};
+        }
+    c.Rect(32, 44, 40, 50, {20, 20, 40, 255});
+    c.Rect(56, 44, 64, 50, {20, 20, 40, 255});
+    return c;
+}
+
+Rgba Clock(int n) {
+    Rgba c(32, 32, {255, 0, 255, 255});  // (0, 0): the key colour
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 196) c.px[static_cast<std::size_t>(y) * 32 + x] = {240, 240, 230, 255};
+    const double a = n * 2 * 3.14159265358979 / 9;
+    for (int r = 0; r < 12; ++r) {
+        const int x = 16 + static_cast<int>(std::lround(std::sin(a) * r));
+        const int y = 16 - static_cast<int>(std::lround(std::cos(a) * r));
+        c.Rect(x, y, x + 2, y + 2, {30, 30, 60, 255});
+    }
+    return c;
+}
+
+Rgba UnitFrame() {
+    Rgba c(520, 120, {40, 50, 80, 255});
+    c.Rect(484, 96, 512, 115, {200, 180, 120, 255});  // behind the turn number
+    return c;
+}
+
+Rgba BattleFrame() {
+    Rgba c(800, 600, {0, 0, 0, 0});  // the map shows through the middle
+    c.Rect(0, 0, 800, 12, {60, 70, 110, 255});
+    c.Rect(0, 512, 800, 600, {60, 70, 110, 255});
+    c.Rect(0, 12, 12, 512, {60, 70, 110, 255});
+    c.Rect(788, 12, 800, 512, {60, 70, 110, 255});
+    c.Rect(12, 500, 788, 512, {60, 70, 110, 128});  // a half-transparent edge
+    c.Rect(445, 530, 515, 588, {30, 35, 60, 255});  // the status picture
+    for (int y : {521, 539, 557, 575}) c.Rect(525, y, 595, y + 16, {90, 100, 150, 255});
+    return c;
+}
+
+Rgba MapMark() {
+    Rgba c(64, 16, {0, 0, 0, 0});
+    c.Rect(0, 0, 12, 12, {255, 220, 0, 160});  // the 12 x 12 view marker
+    c.Rect(2, 2, 10, 10, {0, 0, 0, 0});
+    return c;
+}
+
+void WritePngFile(const fs::path& path, const Rgba& c) {
+    tools::PngImage im;
+    im.width = c.w;
+    im.height = c.h;
+    im.colorType = tools::kPngRgba;
+    im.pixels = c.RgbaBytes();
+    tools::WriteFileBytes(path, tools::WritePng(im));
+}
+
+void WritePictures(const fs::path& root) {
+    const fs::path data = root / "data";
+    for (int i = 0; i < 4; ++i) {
+        const tools::BmpImage im = ToBmp(Buttons(i));
+        const std::string name = "button" + std::to_string(i) + ".bmp";
+        tools::WriteFileBytes(data / name, i >= 2 ? tools::WriteBmpRle8(im) : tools::WriteBmp(im));
+    }
+    tools::WriteFileBytes(data / "refer.bmp", tools::WriteBmp(ToBmp(Refer())));
+    tools::WriteFileBytes(data / "msg0.bmp", tools::WriteBmpRle8(ToBmp(MessageFrame())));
+    tools::WriteFileBytes(data / "texa.bmp", tools::WriteBmp(ToBmp24(Texture())));
+    const Rgba title = Title();
+    tools::WriteFileBytes(data / "Title.bmp", tools::WriteBmp(ToBmp24(title)));
+    tools::JpegImage jpeg;
+    jpeg.width = title.w;
+    jpeg.height = title.h;
+    jpeg.pixels = title.RgbBytes();
+    tools::WriteFileBytes(data / "Title.jpg", tools::WriteJpeg(jpeg));  // the title for the JPEG path
+    for (int face : {1, 2, 16}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "kao%03d.bmp", face);
+        tools::WriteFileBytes(data / name, tools::WriteBmp(ToBmp24(Face(face % 5))));
+    }
+    for (int i = 0; i < 9; ++i) {
+        tools::WriteFileBytes(data / ("tokei" + std::to_string(i) + ".bmp"), tools::WriteBmp(ToBmp24(Clock(i))));
+    }
+    tools::WriteFileBytes(data / "unitfrm.bmp", tools::WriteBmp(ToBmp24(UnitFrame())));
+    WritePngFile(data / "TacFrame.png", BattleFrame());
+    WritePngFile(data / "mapmark.png", MapMark());
+}
+
+}  // namespace
+
+namespace tools {
+
+void WriteSamplePictures(const std::filesystem::path& root) { WritePictures(root); }
+
+}  // namespace tools
