@@ -523,6 +523,8 @@ std::optional<fs::path> SettingsFolder() {
 
 }  // namespace
 
+std::filesystem::path SettingsStore::Folder() { return SettingsFolder().value_or(fs::path()); }
+
 std::filesystem::path SettingsStore::HiveFile(Hive hive) {
     const auto folder = SettingsFolder();
     if (!folder) return {};

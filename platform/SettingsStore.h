@@ -35,6 +35,8 @@ public:
     // The file of a part; empty when no folder can be found (then reads give nothing and writes
     // fail).
     static std::filesystem::path HiveFile(Hive hive);
+    // The per-user folder both parts live in; empty when no home folder can be found.
+    static std::filesystem::path Folder();
 
     // nullopt when the file, the key or the value is missing, or the value has the other type.
     static std::optional<std::uint32_t> ReadDword(Hive hive, std::string_view key, std::string_view name);

@@ -1,0 +1,5 @@
+#include "campaign/EventFlagTable.h"
+
+EventFlagRows EventFlagTable = {};
+
+void ResetEventFlagTable() { EventFlagTable = {}; }

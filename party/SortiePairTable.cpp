@@ -1,0 +1,5 @@
+#include "party/SortiePairTable.h"
+
+SortiePairs SortiePairTable = {};
+
+void ResetSortiePairTable() { SortiePairTable = {}; }

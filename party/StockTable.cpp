@@ -1,0 +1,5 @@
+#include "party/StockTable.h"
+
+StockRecord StockTable = {};
+
+void ResetStockTable() { StockTable = {}; }
