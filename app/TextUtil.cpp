@@ -1,5 +1,7 @@
 #include "app/TextUtil.h"
 
+#include "platform/SjisNames.h"
+
 #include <cstddef>
 
 namespace {
@@ -72,9 +74,7 @@ int FindTwoByteChar(std::string_view list, std::string_view ch) {
 
 }  // namespace
 
-bool IsSjisLeadByte(std::uint8_t byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+bool IsSjisLeadByte(std::uint8_t byte) { return plat::IsSjisLead(byte); }
 
 std::string ToHalfWidthKana(std::string_view sjisText) {
     std::string out;

@@ -4,31 +4,12 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/SjisNames.h"
+
 namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-// ASCII letters in either case; both bytes of a CP932 character exactly.
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    bool trail = false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (trail || IsLeadByte(x)) {
-            if (x != y) return false;
-            trail = !trail;
-            continue;
-        }
-        if (LowerAscii(x) != LowerAscii(y)) return false;
-    }
-    return true;
-}
 
 // '\' -> '/' outside two-byte characters.
 std::string BackslashesToSlashes(std::string_view name) {
@@ -36,7 +17,7 @@ std::string BackslashesToSlashes(std::string_view name) {
     out.reserve(name.size());
     for (std::size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
-        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < name.size()) {
+        if (IsSjisLead(static_cast<unsigned char>(c)) && i + 1 < name.size()) {
             out += c;
             out += name[++i];
         } else {

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/SjisNames.h"
+
 // File format, one record per line:
 //
 //   VRX-SETTINGS 1
@@ -37,28 +39,6 @@ constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
 
 // ---- names -------------------------------------------------------------------------------
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
-// ASCII letters match in either case; the second byte of a CP932 character must match exactly,
-// since it may look like a letter.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    bool trail = false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (trail || IsLeadByte(x)) {
-            if (x != y) return false;
-            trail = !trail;
-            continue;
-        }
-        if (LowerAscii(x) != LowerAscii(y)) return false;
-    }
-    return true;
-}
-
 using KeyPath = std::vector<std::string>;
 
 // "Software\Tarnik\VRXTrial" -> {"Software", "Tarnik", "VRXTrial"}; empty parts are dropped.
@@ -67,7 +47,7 @@ KeyPath SplitKey(std::string_view key) {
     std::string part;
     for (std::size_t i = 0; i < key.size(); ++i) {
         const char c = key[i];
-        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < key.size()) {
+        if (IsSjisLead(static_cast<unsigned char>(c)) && i + 1 < key.size()) {
             part += c;
             part += key[++i];
         } else if (c == '\\') {
@@ -93,7 +73,7 @@ std::string JoinKey(const KeyPath& parts) {
 // Number of leading parts the two paths share.
 std::size_t CommonParts(const KeyPath& a, const KeyPath& b) {
     std::size_t n = 0;
-    while (n < a.size() && n < b.size() && SameName(a[n], b[n])) ++n;
+    while (n < a.size() && n < b.size() && SameNameIgnoringCase(a[n], b[n])) ++n;
     return n;
 }
 
@@ -150,7 +130,7 @@ struct Document {
 
 Value* FindValue(Key& key, std::string_view name) {
     for (auto& v : key.values) {
-        if (SameName(v.name, name)) return &v;
+        if (SameNameIgnoringCase(v.name, name)) return &v;
     }
     return nullptr;
 }
@@ -571,7 +551,7 @@ bool SettingsStore::DeleteValue(Hive hive, std::string_view key, std::string_vie
         Key* k = doc.Find(path);
         if (k == nullptr) return false;
         for (auto it = k->values.begin(); it != k->values.end(); ++it) {
-            if (SameName(it->name, name)) {
+            if (SameNameIgnoringCase(it->name, name)) {
                 k->values.erase(it);
                 return true;
             }
