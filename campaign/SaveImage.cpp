@@ -1,4 +1,5 @@
 #include "campaign/SaveImage.h"
+#include "platform/LittleEndian.h"
 
 #include <memory>
 #include <string>
@@ -31,25 +32,13 @@ const char* const kDamageNotice =
 
 constexpr std::size_t kTitleLength = save_header::kTitleBytes - 1;
 
-std::uint16_t GetU16(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
+std::uint16_t GetU16(std::span<const std::uint8_t> b, std::size_t at) { return le::Get16(b.data() + at); }
 
-std::uint32_t GetU32(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
+std::uint32_t GetU32(std::span<const std::uint8_t> b, std::size_t at) { return le::Get32(b.data() + at); }
 
-void PutU16(SaveBlock& b, std::size_t at, std::uint16_t v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
+void PutU16(SaveBlock& b, std::size_t at, std::uint16_t v) { le::Put16(b.data() + at, v); }
 
-void PutU32(SaveBlock& b, std::size_t at, std::uint32_t v) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
+void PutU32(SaveBlock& b, std::size_t at, std::uint32_t v) { le::Put32(b.data() + at, v); }
 
 std::optional<std::uint16_t> HeaderWord(std::span<const std::uint8_t> block, std::size_t at) {
     if (block.size() < save_header::kEnd) {

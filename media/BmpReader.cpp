@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "media/BmpRle8.h"
+#include "platform/LittleEndian.h"
 #include "media/Dib.h"
 #include "media/DibStream.h"
 
@@ -13,11 +14,6 @@ constexpr std::size_t kFileHeaderRest = 12;  // file size, two reserved words, p
 
 // The masks a 16-bit file without bitfields implies: 5-5-5.
 constexpr std::array<std::uint32_t, 3> kMasks555 = {0x7C00, 0x03E0, 0x001F};
-
-std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // Checks the header against what this reader supports: positive sizes (top-down files are not
 // read) within the limits, and a compression the depth allows.
@@ -56,7 +52,7 @@ int CDib::LoadBmp(DibStream& stream) {
         if (info.compression == kBiBitfields) {
             std::uint8_t m[12];
             if (!stream.ReadExact(m, sizeof m)) return 0;
-            hdr->masks = {Get32(m), Get32(m + 4), Get32(m + 8)};
+            hdr->masks = {le::Get32(m), le::Get32(m + 4), le::Get32(m + 8)};
         } else {
             // No masks in the file: its pixels are 5-5-5 and follow the info header directly.
             hdr->masks = kMasks555;

@@ -116,7 +116,7 @@ bool CPackFile::ResetDecoder() {
     if (m_pos + sizeof(header) > m_streamEnd) return false;
     if (m_file.ReadAt(m_pos, header, sizeof(header)) != sizeof(header)) return false;
     m_pos += sizeof(header);
-    m_length = packfmt::LoadU32(header);
+    m_length = le::Get32(header);
     const std::uint64_t stored = m_streamEnd - m_pos;
     return m_length <= stored * CLzssDecoder::kMaxExpansion;
 }
@@ -252,15 +252,15 @@ int CPackFile::SeekPackEntry(int index, unsigned* sizeOut) {
         Close();
         return 0;
     }
-    const std::uint64_t tableBytes = packfmt::LoadU32(header);
+    const std::uint64_t tableBytes = le::Get32(header);
     const std::uint64_t recordAt = packfmt::kPackHeaderSize + n * sizeof(entry);
     if (n * sizeof(entry) + sizeof(entry) > tableBytes ||
         ReadContainerAt(recordAt, entry, sizeof(entry)) != sizeof(entry)) {
         Close();
         return 0;
     }
-    const std::uint32_t size = packfmt::LoadU32(entry + 4);
-    const std::uint64_t dataAt = packfmt::kPackHeaderSize + tableBytes + packfmt::LoadU32(entry);
+    const std::uint32_t size = le::Get32(entry + 4);
+    const std::uint64_t dataAt = packfmt::kPackHeaderSize + tableBytes + le::Get32(entry);
     if (dataAt + size > m_containerLength) {
         Close();
         return 0;

@@ -3,6 +3,8 @@
 // copying a struct.
 #pragma once
 
+#include "platform/LittleEndian.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -34,17 +36,5 @@ constexpr std::size_t kLzssHeaderSize = 4;
 // The message file starts with a 4-byte header (we store the unpacked size there), then the
 // LZSS stream of NUL-terminated texts.
 constexpr std::size_t kMessageHeaderSize = 4;
-
-inline std::uint32_t LoadU32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-inline void StoreU32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 }  // namespace packfmt

@@ -101,7 +101,7 @@ std::optional<BundleRecord> FindBundleRecord(std::span<const std::uint8_t> index
         const char* field = reinterpret_cast<const char*>(rec);
         const std::string_view recordName(field, ::strnlen(field, packfmt::kBundleNameSize));
         if (!SameName(recordName, name)) continue;
-        return BundleRecord{n, packfmt::LoadU32(rec + 16), packfmt::LoadU32(rec + 20)};
+        return BundleRecord{n, le::Get32(rec + 16), le::Get32(rec + 20)};
     }
     return std::nullopt;
 }

@@ -1,19 +1,15 @@
 #include "tools/BmpWriter.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <stdexcept>
 
 namespace tools {
 namespace {
 
-void Put16(Bytes& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+void Put16(Bytes& b, std::uint32_t v) { le::Append16(b, static_cast<std::uint16_t>(v)); }
+void Put32(Bytes& b, std::uint32_t v) { le::Append32(b, v); }
 
 Bytes PaletteBytes(const std::vector<std::uint32_t>& palette) {
     Bytes t;

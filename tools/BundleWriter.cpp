@@ -20,8 +20,8 @@ BundleImage BuildBundle(const std::vector<BundleEntry>& entries) {
 
         std::uint8_t record[packfmt::kBundleRecordSize] = {};
         std::memcpy(record, e.name.data(), e.name.size());
-        packfmt::StoreU32(record + 16, static_cast<std::uint32_t>(e.data.size()));
-        packfmt::StoreU32(record + 20, static_cast<std::uint32_t>(image.data.size()));
+        le::Put32(record + 16, static_cast<std::uint32_t>(e.data.size()));
+        le::Put32(record + 20, static_cast<std::uint32_t>(image.data.size()));
         image.index.insert(image.index.end(), record, record + sizeof(record));
         image.data.insert(image.data.end(), e.data.begin(), e.data.end());
     }

@@ -111,7 +111,7 @@ Bytes LzssEncode(std::span<const std::uint8_t> data) {
 Bytes LzssEncodeFile(std::span<const std::uint8_t> data) {
     const Bytes stream = LzssEncode(data);
     Bytes out(packfmt::kLzssHeaderSize + stream.size());
-    packfmt::StoreU32(out.data(), static_cast<std::uint32_t>(data.size()));
+    le::Put32(out.data(), static_cast<std::uint32_t>(data.size()));
     std::copy(stream.begin(), stream.end(), out.begin() + packfmt::kLzssHeaderSize);
     return out;
 }

@@ -16,7 +16,7 @@ Bytes BuildMessageFileUnchecked(const std::vector<std::string>& texts) {
     }
     const Bytes stream = LzssEncode(plain);
     Bytes out(packfmt::kMessageHeaderSize + stream.size());
-    packfmt::StoreU32(out.data(), static_cast<std::uint32_t>(plain.size()));
+    le::Put32(out.data(), static_cast<std::uint32_t>(plain.size()));
     std::copy(stream.begin(), stream.end(), out.begin() + packfmt::kMessageHeaderSize);
     return out;
 }

@@ -1,3 +1,4 @@
+#include "platform/LittleEndian.h"
 #include "campaign/SaveImage.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,7 @@ std::uint32_t U32(const SaveBlock& b, std::size_t at) {
            (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-void PutU16(SaveBlock& b, std::size_t at, std::uint16_t v) {
-    b[at] = static_cast<std::uint8_t>(v);
-    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
+void PutU16(SaveBlock& b, std::size_t at, std::uint16_t v) { le::Put16(b.data() + at, v); }
 
 // The plain (not complemented) body byte at an absolute offset of the image.
 std::uint8_t Plain(const SaveBlock& b, std::size_t at) { return static_cast<std::uint8_t>(~b[at]); }

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CPackFile f;
     if (f.Open("data\\f.sld")) {
         if (size < 4) std::abort();
-        const std::uint32_t unpacked = packfmt::LoadU32(data);
+        const std::uint32_t unpacked = le::Get32(data);
         if (f.GetLength() != unpacked) std::abort();
         std::vector<std::uint8_t> got;
         std::uint8_t buf[777];

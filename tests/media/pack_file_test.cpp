@@ -178,10 +178,10 @@ TEST(PackFileNamesTest, MatchesLettersInEitherCaseButCp932CharactersExactly) {
 TEST(PackFileNamesTest, IndexRecordsAreBoundedByTheirNameField) {
     Bytes index(3 * 24 + 10, 0);  // three records and a partial one
     std::memcpy(index.data(), "ABCDEFGHIJKLMNOP", 16);  // no NUL
-    packfmt::StoreU32(index.data() + 16, 5);
+    le::Put32(index.data() + 16, 5);
     std::memcpy(index.data() + 24, "b.txt", 5);
-    packfmt::StoreU32(index.data() + 24 + 16, 7);
-    packfmt::StoreU32(index.data() + 24 + 20, 100);
+    le::Put32(index.data() + 24 + 16, 7);
+    le::Put32(index.data() + 24 + 20, 100);
     std::memcpy(index.data() + 72, "c.txt", 5);  // partial record: ignored
 
     const auto b = packnames::FindBundleRecord(index, "B.TXT");
@@ -199,11 +199,11 @@ TEST(PackFileNamesTest, IndexRecordsAreBoundedByTheirNameField) {
 TEST_F(PackFileTest, IndexPointingPastItsDataFileFails) {
     PutBundle(inst, InstallFolders::hdd, "data", {{"a.txt", B("0123456789")}, {"b.txt", B("abc")}});
     Bytes index = tools::BuildBundle({{"a.txt", B("0123456789")}, {"b.txt", B("abc")}}).index;
-    packfmt::StoreU32(index.data() + 24 + 16, 4);  // b.txt: 4 bytes at 10 in a 13-byte file
+    le::Put32(index.data() + 24 + 16, 4);  // b.txt: 4 bytes at 10 in a 13-byte file
     inst.Put(InstallFolders::hdd, "data.idx", index);
     EXPECT_EQ(OpenAndRead("data\\b.txt"), std::nullopt);
-    packfmt::StoreU32(index.data() + 24 + 16, 3);
-    packfmt::StoreU32(index.data() + 24 + 20, 0xFFFFFFF0u);  // offset + size wraps 32 bits
+    le::Put32(index.data() + 24 + 16, 3);
+    le::Put32(index.data() + 24 + 20, 0xFFFFFFF0u);  // offset + size wraps 32 bits
     inst.Put(InstallFolders::hdd, "data.idx", index);
     EXPECT_EQ(OpenAndRead("data\\b.txt"), std::nullopt);
     EXPECT_EQ(OpenAndRead("data\\a.txt"), "0123456789");
@@ -289,7 +289,7 @@ TEST_F(PackFileTest, DamagedLzssFilesReportFailureNotGarbage) {
 
     // Sizes the stored bytes cannot hold, and headers that are cut off, do not open.
     Bytes huge = file;
-    packfmt::StoreU32(huge.data(), 0xFFFFFFFFu);
+    le::Put32(huge.data(), 0xFFFFFFFFu);
     inst.Put(InstallFolders::hdd, "data/huge.sld", huge);
     inst.Put(InstallFolders::hdd, "data/short.sld", "\x10\x00");
     EXPECT_EQ(OpenAndRead("data\\huge.sld"), std::nullopt);
@@ -299,7 +299,7 @@ TEST_F(PackFileTest, DamagedLzssFilesReportFailureNotGarbage) {
     EXPECT_EQ(OpenAndRead("data\\short.sld"), std::nullopt);
     // A bundled LZSS entry ends with its record, even when its size says more.
     Bytes bigSize = tools::LzssEncodeFile(B("abcdefgh"));
-    packfmt::StoreU32(bigSize.data(), 12);
+    le::Put32(bigSize.data(), 12);
     PutBundle(inst, InstallFolders::hdd, "initdata", {{"a.sld", bigSize}, {"b.bin", B("XYZXYZXYZ")}});
     EXPECT_EQ(OpenAndRead("initdata\\a.sld"), "abcdefgh");
 }
@@ -377,7 +377,7 @@ TEST_F(PackFileTest, DamagedPackTablesFailAndClose) {
     const Bytes good = tools::BuildPack({B("one"), B("two")}, false);
     const auto with = [&](std::size_t at, std::uint32_t value) {
         Bytes b = good;
-        packfmt::StoreU32(b.data() + at, value);
+        le::Put32(b.data() + at, value);
         return b;
     };
     const struct {

@@ -88,7 +88,7 @@ TEST(LzssEncoderTest, FileFormsCarryTheUnpackedSize) {
     const Bytes data = Text("abcabcabcabc");
     const Bytes file = tools::LzssEncodeFile(data);
     ASSERT_GE(file.size(), 4u);
-    EXPECT_EQ(packfmt::LoadU32(file.data()), data.size());
+    EXPECT_EQ(le::Get32(file.data()), data.size());
     EXPECT_EQ(DecodeAll(Bytes(file.begin() + 4, file.end()), data.size()), data);
 
     const Bytes literals = tools::LzssEncodeLiterals(data);

@@ -18,7 +18,7 @@ Bytes B(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 Bytes Unpack(const Bytes& lzssFile) {
     CLzssDecoder d;
-    Bytes out(packfmt::LoadU32(lzssFile.data()));
+    Bytes out(le::Get32(lzssFile.data()));
     const std::uint8_t* in = lzssFile.data() + 4;
     out.resize(d.Decode(in, lzssFile.data() + lzssFile.size(), out.data(), out.size()));
     return out;
@@ -30,12 +30,12 @@ TEST(BundleWriterTest, WritesTwentyFourByteRecordsAndTheDataBackToBack) {
     EXPECT_EQ(img.data, B("AAAABB"));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(img.index.data())), "a.bmp");
     EXPECT_EQ(Bytes(img.index.begin() + 5, img.index.begin() + 16), Bytes(11, 0)) << "name padded with NULs";
-    EXPECT_EQ(packfmt::LoadU32(img.index.data() + 16), 4u);
-    EXPECT_EQ(packfmt::LoadU32(img.index.data() + 20), 0u);
+    EXPECT_EQ(le::Get32(img.index.data() + 16), 4u);
+    EXPECT_EQ(le::Get32(img.index.data() + 20), 0u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(img.index.data() + 24), 15), "fifteen_chars.x");
     EXPECT_EQ(img.index[24 + 15], 0) << "a 15-byte name still ends with a NUL";
-    EXPECT_EQ(packfmt::LoadU32(img.index.data() + 24 + 16), 2u);
-    EXPECT_EQ(packfmt::LoadU32(img.index.data() + 24 + 20), 4u);
+    EXPECT_EQ(le::Get32(img.index.data() + 24 + 16), 2u);
+    EXPECT_EQ(le::Get32(img.index.data() + 24 + 20), 4u);
 
     for (const char* bad : {"", "sixteen_chars.xy", "data\\a.bmp", "a/b"}) {
         EXPECT_THROW(tools::BuildBundle({{bad, B("x")}}), std::invalid_argument) << bad;
@@ -51,11 +51,11 @@ TEST(PackWriterTest, WritesTheTableAndTheData) {
     EXPECT_EQ(Bytes(plain.begin() + 28, plain.end()), B("onethree"));
 
     const Bytes packed = tools::BuildPack({B("abcabcabcabc"), B("x")}, true);
-    const std::uint32_t h = packfmt::LoadU32(packed.data());
+    const std::uint32_t h = le::Get32(packed.data());
     ASSERT_EQ(h, 16u);
     for (int n = 0; n < 2; ++n) {
-        const std::uint32_t offset = packfmt::LoadU32(packed.data() + 4 + 8 * n);
-        const std::uint32_t size = packfmt::LoadU32(packed.data() + 8 + 8 * n);
+        const std::uint32_t offset = le::Get32(packed.data() + 4 + 8 * n);
+        const std::uint32_t size = le::Get32(packed.data() + 8 + 8 * n);
         const Bytes entry(packed.begin() + 4 + h + offset, packed.begin() + 4 + h + offset + size);
         EXPECT_EQ(Unpack(entry), n == 0 ? B("abcabcabcabc") : B("x"));
     }
@@ -63,7 +63,7 @@ TEST(PackWriterTest, WritesTheTableAndTheData) {
 
 TEST(MessageFileWriterTest, StoresTheUnpackedSizeAndNulTerminatedTexts) {
     const Bytes file = tools::BuildMessageFile({"a", "", "bc"});
-    EXPECT_EQ(packfmt::LoadU32(file.data()), 6u);
+    EXPECT_EQ(le::Get32(file.data()), 6u);
     EXPECT_EQ(Unpack(file), Bytes({'a', 0, 0, 'b', 'c', 0}));
     EXPECT_THROW(tools::BuildMessageFile({std::string(2048, 'x')}), std::invalid_argument);
     EXPECT_THROW(tools::BuildMessageFile({std::string("a\0b", 3)}), std::invalid_argument);

@@ -9,8 +9,8 @@ tools::Bytes Index(std::initializer_list<std::tuple<const char*, std::uint32_t, 
     for (const auto& [name, size, offset] : records) {
         std::uint8_t rec[packfmt::kBundleRecordSize] = {};
         for (int i = 0; name[i] && i < 16; ++i) rec[i] = static_cast<std::uint8_t>(name[i]);
-        packfmt::StoreU32(rec + 16, size);
-        packfmt::StoreU32(rec + 20, offset);
+        le::Put32(rec + 16, size);
+        le::Put32(rec + 20, offset);
         out.insert(out.end(), rec, rec + sizeof(rec));
     }
     return out;
