@@ -85,9 +85,10 @@ void BM_LzssDecode4MB(benchmark::State& state) {
 }
 BENCHMARK(BM_LzssDecode4MB)->Unit(benchmark::kMillisecond);
 
-// A throw-away install folder named in a throw-away settings store, removed at exit.
+// A throw-away install folder named in a throw-away settings store, removed at exit. The path
+// is never destroyed, so the exit handler that removes the folder can still read it.
 const std::filesystem::path& InstallRoot() {
-    static const std::filesystem::path root = [] {
+    static const std::filesystem::path* root = new std::filesystem::path([] {
         std::string pattern = (std::filesystem::temp_directory_path() / "vrx-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         const std::filesystem::path r = pattern;
@@ -100,8 +101,8 @@ const std::filesystem::path& InstallRoot() {
             std::filesystem::remove_all(InstallRoot(), ec);
         });
         return r;
-    }();
-    return root;
+    }());
+    return *root;
 }
 
 void BM_PackFileReadLzss4MB(benchmark::State& state) {
