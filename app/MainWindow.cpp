@@ -3,15 +3,18 @@
 #include <filesystem>
 
 #include "app/GameApp.h"
+#include "app/GuiManager.h"
 #include "app/PrivateMessages.h"
 #include "app/Random.h"
 #include "app/Settings.h"
 #include "app/TickTimer.h"
+#include "media/Dib.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/PathResolve.h"
+#include "render/QZDraw.h"
 
 int g_seOn = 1;
 std::uint8_t g_seVolume = 70;
@@ -43,8 +46,18 @@ MainWindow::MainWindow() {
 
 MainWindow::~MainWindow() {
     if (Handle() != 0) DestroyWindow();
-    m_presenter.Destroy();
+    // A program ended without the close (a device that could not be recovered quits the loop)
+    // still lets go of the draw system before its window goes.
+    CloseDraw();
+    delete m_frontPicture;
+    m_frontPicture = nullptr;
     m_native.Destroy();
+}
+
+void MainWindow::CloseDraw() {
+    if (!m_draw) return;
+    m_draw->Close();
+    m_draw = nullptr;
 }
 
 int MainWindow::OnCreate() {
@@ -65,11 +78,15 @@ int MainWindow::OnCreate() {
     g_bgmOn = SettingSwitchOn(ReadSettingDword("BGM", 1));
     g_bgmVolume = static_cast<std::uint8_t>(ReadSettingDword("BGMVolume", 100));
 
-    m_frame.assign(static_cast<std::size_t>(kWidth) * kHeight, 0xFF000000u);
-    if (!m_presenter.Create(m_native, kWidth, kHeight)) {
+    m_frontPicture = new CDib();
+    m_frontPicture->Create(kWidth, kHeight, 32, 0);
+
+    m_draw = CQZDraw::Create(Handle(), kWidth, kHeight, m_fullScreen, 0);
+    if (!m_draw) {
         plat::MessageBox(0, "Create Failed", GetTitle().c_str(), plat::MB_OK | plat::MB_ICONERROR);
         return -1;
     }
+    // Mouse picking on the battle map is switched on here once the picking object exists.
     return 0;
 }
 
@@ -78,11 +95,14 @@ void MainWindow::ShowWindow() { m_native.Show(); plat::SetActiveWindow(Handle())
 void MainWindow::UpdateWindow() { plat::SendMessage(Handle(), plat::WM_PAINT, 0, 0); }
 
 plat::LRESULT MainWindow::WindowProc(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
+    // The draw system sees every message first; what it consumes goes no further.
+    if (m_draw)
+        if (const plat::LRESULT r = m_draw->FilterMessage(message, wParam, lParam)) return r;
     switch (message) {
         case plat::WM_CREATE: m_createResult = OnCreate(); return m_createResult;
         case plat::WM_CLOSE: OnClose(); return 0;
         case plat::WM_DESTROY: OnDestroy(); return 0;
-        case plat::WM_PAINT: m_presenter.Invalidate(); return 0;
+        case plat::WM_PAINT: return 0;  // all drawing goes through the draw system
         case MSG_TICK: OnTick(); return 0;
         case MSG_FIRST_IDLE: OnFirstIdle(); return 0;
         case MSG_RENDER: Render(); return 0;
@@ -93,7 +113,9 @@ plat::LRESULT MainWindow::WindowProc(plat::UINT message, plat::WPARAM wParam, pl
 void MainWindow::OnClose() {
     if (m_pumpDepth != 0) return;  // a modal loop is waiting for its answer
     g_quitFlag.store(1);
-    m_presenter.Destroy();
+    delete m_frontPicture;
+    m_frontPicture = nullptr;
+    CloseDraw();
     DestroyWindow();
 }
 
@@ -103,18 +125,33 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::OnTick() {
-    // The sound pump, the message windows and the draw system's frame join this as they land.
+    // The sound pump and the message windows join this as they land.
     const int direction = TickScrollDirection();
     (void)direction;  // steps the battle camera once the camera exists
+    if (m_draw && m_draw->Update()) ++m_framesPresented;
     AckTick(Handle());
 }
 
 void MainWindow::OnFirstIdle() { RegisterTickWindow(Handle(), 1); }
 
 void MainWindow::Render() {
-    // The stand-in frame never changes; the draw system's frames replace it.
-    m_presenter.Present(m_frame.data(), kWidth * 4, false);
+    // Composing the frame from the background, the message windows and the controls joins
+    // here; until then the front picture is shown as it stands.
+    Present();
     if (CGameApp* app = GetGameApp()) app->RequestIdleStep();
+}
+
+void MainWindow::Present() {
+    if (!m_draw) return;
+    CDllDraw& dll = m_draw->Dll();
+    dll.BeginPictureDraws();
+    m_draw->Pictures().SetPicture(0, m_frontPicture);
+    // The battle overlays (status line, minimap in layer 1, view marker in layer 2) join here.
+    dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr);
+    if (g_guiManager) g_guiManager->TakeLock();
+    const int shown = m_draw->Update();
+    if (g_guiManager) g_guiManager->ReleaseLock();
+    if (shown) ++m_framesPresented;
 }
 
 int MainWindow::TickScrollDirection() const {

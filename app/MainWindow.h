@@ -7,7 +7,9 @@
 
 #include "platform/NativeWindow.h"
 #include "platform/Window.h"
-#include "platform/WindowPresenter.h"
+
+class CDib;
+class CQZDraw;
 
 class MainWindow : public plat::Window {
 public:
@@ -35,13 +37,17 @@ public:
     void OnTick();
     void OnFirstIdle();
     void Render();
+    void Present();
 
     // Battle-map scroll direction 0..7 of this tick from the keys, or -1 for none. The
     // window-edge scrolling with the left button held is added with the mouse handlers.
     int TickScrollDirection() const;
 
     plat::NativeWindow& Native() { return m_native; }
-    plat::WindowPresenter& Presenter() { return m_presenter; }
+    // The draw system, null before creation and after the window closed.
+    CQZDraw* GetDraw() const { return m_draw; }
+    // Frames the draw system presented for this window (tests count them).
+    std::uint64_t FramesPresented() const { return m_framesPresented; }
 
     int m_fullScreen = 1;
     int m_wheelMode = 0;
@@ -61,16 +67,18 @@ public:
     int m_layerScrollable[5] = {};
     std::uint8_t m_layerCount = 0;
     bool m_cursor = false;  // the game cursor is in use
+    CQZDraw* m_draw = nullptr;
+    CDib* m_frontPicture = nullptr;  // the screen as shown: picture layer 0 of the draw system
 
 private:
     void OnDestroy();
+    void CloseDraw();
 
     int m_createX = 0;
     int m_createY = 0;
     int m_createResult = -1;
     plat::NativeWindow m_native;
-    plat::WindowPresenter m_presenter;
-    std::vector<std::uint32_t> m_frame;  // the frame shown until the draw system draws it
+    std::uint64_t m_framesPresented = 0;
 };
 
 // The arrow keys' direction: 0 up, 1 up-right, 2 right ... 7 up-left; -1 for none or for

@@ -88,18 +88,20 @@ void TranslateKey(const SDL_KeyboardEvent& k, bool down) {
     if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetKeyDown(VK_CONTROL, GetKeyState(VK_LCONTROL) < 0 || GetKeyState(VK_RCONTROL) < 0);
     if (vk == VK_LSHIFT || vk == VK_RSHIFT) SetKeyDown(VK_SHIFT, GetKeyState(VK_LSHIFT) < 0 || GetKeyState(VK_RSHIFT) < 0);
     const bool alt = (k.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
+    // F10 and Alt combinations are system keys, as the desktop sends them.
+    const bool systemKey = alt || vk == VK_F10;
     SetKeyDown(VK_MENU, (k.keysym.mod & KMOD_ALT) != 0 || (vk == VK_MENU && down));
     LPARAM lp = 1 | (static_cast<LPARAM>(k.keysym.scancode & 0xFF) << 16);
     if (alt) lp |= LPARAM{1} << 29;
     if (wasDown) lp |= LPARAM{1} << 30;
     if (!down) lp |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
     const HWND owner = OwnerOf(k.windowID);
-    const UINT msg = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    const UINT msg = systemKey ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     const WPARAM wp = static_cast<WPARAM>(vk == VK_LCONTROL || vk == VK_RCONTROL ? VK_CONTROL
                                           : vk == VK_LSHIFT || vk == VK_RSHIFT   ? VK_SHIFT
                                                                                  : vk);
     Queue(owner, msg, wp, lp);
-    if (down && !alt)
+    if (down && !systemKey)
         if (int c = ControlChar(vk)) Queue(owner, WM_CHAR, static_cast<WPARAM>(c), lp);
 }
 
@@ -222,6 +224,7 @@ int VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
         case SDLK_LALT:
         case SDLK_RALT: return VK_MENU;
         case SDLK_PAUSE: return VK_PAUSE;
+        case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
         case SDLK_ESCAPE: return VK_ESCAPE;
         case SDLK_SPACE: return VK_SPACE;
         case SDLK_PAGEUP: return VK_PRIOR;

@@ -12,6 +12,8 @@ VRX_PACKAGES=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang
+  # The window test reads the game's real window back from a virtual X server.
+  xvfb xauth
 )
 
 vrx_jobs() {

@@ -54,12 +54,12 @@ TEST_F(GameAppTest, RunsFramesAndTicksUntilTheWindowClosesThenLeavesNothingBehin
     plat::HWND tickWindow = 0;
     const int code = app.Run();
     closer.join();
-    frames = mw->Presenter().FramesShown();
+    frames = mw->FramesPresented();
     tickWindow = GetTickSlot(0).window;
     EXPECT_EQ(code, 0);
     EXPECT_EQ(app.m_firstIdleDone, 1);
     EXPECT_EQ(tickWindow, h);  // registered at the first idle step
-    EXPECT_GE(frames, 1u);     // identical frames are shown once
+    EXPECT_GE(frames, 1u);     // the draw system presented the front picture
     EXPECT_EQ(g_quitFlag.load(), 1);
     EXPECT_FALSE(plat::IsWindow(h));
 

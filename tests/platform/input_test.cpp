@@ -123,9 +123,12 @@ TEST_F(InputTest, KeysCarryThePreviousStateBitAndControlMeansEitherKey) {
     TranslateSdlEvent(Key(SDL_KEYUP, SDLK_RCTRL, SDL_SCANCODE_RCTRL));
     EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
     TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, 0, KMOD_LALT));
+    TranslateSdlEvent(Key(SDL_KEYDOWN, SDLK_F10, SDL_SCANCODE_F10));
+    TranslateSdlEvent(Key(SDL_KEYUP, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
     DispatchWaiting();
 
-    ASSERT_EQ(window.Messages(), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN}));
+    ASSERT_EQ(window.Messages(), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
+                                                    WM_SYSKEYDOWN, WM_KEYUP}));
     const auto& r = window.received;
     EXPECT_EQ(r[1].wParam, static_cast<WPARAM>(VK_LEFT));
     EXPECT_EQ(r[1].lParam & (1 << 30), 0);
@@ -133,6 +136,8 @@ TEST_F(InputTest, KeysCarryThePreviousStateBitAndControlMeansEitherKey) {
     EXPECT_NE(r[3].lParam & (LPARAM{1} << 31), 0);
     EXPECT_EQ(r[4].wParam, static_cast<WPARAM>(VK_CONTROL));
     EXPECT_EQ(r[6].wParam, static_cast<WPARAM>(VK_RETURN));  // Alt+Enter, no WM_CHAR
+    EXPECT_EQ(r[7].wParam, static_cast<WPARAM>(VK_F10));     // F10 is a system key
+    EXPECT_EQ(r[8].wParam, static_cast<WPARAM>(VK_SNAPSHOT));
 }
 
 TEST_F(InputTest, TypedTextArrivesAsCp932BytesAndEnterAsACharToo) {

@@ -1,0 +1,156 @@
+#include "drawlib/DrawLibrary.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "drawlib/BmpShot.h"
+
+namespace draw {
+namespace {
+
+// The one library object with a device, which the message filter (a plain function) serves.
+DrawLibrary* g_withDevice = nullptr;
+
+constexpr std::uint32_t kMessagePaint = 0x000F;  // the game's WM_PAINT: the window was exposed
+
+// The environment switch that lets a developer build offer the developer level.
+constexpr const char* kDeveloperSwitch = "VRX_DEVELOPER";
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < kPictureLayerCount; }
+
+}  // namespace
+
+DrawLibrary::~DrawLibrary() {
+    if (g_withDevice == this) g_withDevice = nullptr;
+}
+
+void DrawLibrary::Destroy() {
+    ReleaseDevice();
+    delete this;
+}
+
+void DrawLibrary::ReleaseDevice() {
+    m_device.Release();
+    if (g_withDevice == this) g_withDevice = nullptr;
+}
+
+int DrawLibrary::CreateDevice(WindowRef window, int width, int height, int fullScreen, int, int) {
+    ReleaseDevice();
+    if (width <= 0 || height <= 0 || width > kMaxLayerSide || height > kMaxLayerSide) return 0;
+    if (!m_device.Create(window.sdlWindowId, width, height, fullScreen != 0)) return 0;
+    m_window = window.handle;
+    m_fullScreen = fullScreen != 0;
+    m_frame.Resize(width, height);
+    m_composed = false;
+    m_frameChanged = true;
+    g_withDevice = this;
+    return 1;
+}
+
+int DrawLibrary::ResetDevice(int width, int height, int fullScreen, int) {
+    if (!m_device.Ready() || width != m_frame.width || height != m_frame.height) return 0;
+    // A reset brings a lost device back, as the developer's display switch relies on.
+    if (m_device.Lost() && m_device.Restore() == 0) return 0;
+    if (!m_device.SetFullScreen(fullScreen != 0)) return 0;
+    m_fullScreen = fullScreen != 0;
+    return 1;
+}
+
+int DrawLibrary::CanDebug() {
+    const char* on = std::getenv(kDeveloperSwitch);
+    return on && std::strcmp(on, "1") == 0 ? 1 : 0;
+}
+
+int DrawLibrary::Filter(std::uint64_t, std::uint32_t message, std::uintptr_t, std::intptr_t) {
+    if (message == kMessagePaint && g_withDevice) g_withDevice->m_device.Invalidate();
+    return 0;  // the library consumes nothing; it only watches
+}
+
+MessageFilter DrawLibrary::GetMessageFilter() { return m_device.Ready() ? &DrawLibrary::Filter : nullptr; }
+
+void DrawLibrary::ClearPictureLayer(int layer) {
+    if (ValidLayer(layer) && m_layers[static_cast<std::size_t>(layer)].Clear()) m_layersChanged = true;
+}
+
+int DrawLibrary::SetPictureLayer(int layer, const void* topRow, int strideBytes, int width, int height) {
+    if (!ValidLayer(layer) || !topRow || width <= 0 || height <= 0 || width > kMaxLayerSide || height > kMaxLayerSide)
+        return 0;
+    // Rows may not overlap: a stride shorter than a row is not a picture.
+    const long long rowBytes = static_cast<long long>(width) * 4;
+    if (std::llabs(static_cast<long long>(strideBytes)) < rowBytes) return 0;
+    if (m_layers[static_cast<std::size_t>(layer)].Assign(static_cast<const std::uint8_t*>(topRow), strideBytes, width,
+                                                         height))
+        m_layersChanged = true;
+    return 1;
+}
+
+int DrawLibrary::DrawPictureLayer(int layer, int, int, const Rect* dest, const Rect* src) {
+    if (!ValidLayer(layer)) return 0;
+    QueuedDraw d;
+    d.layer = layer;
+    d.wholeFrame = dest == nullptr;
+    d.wholeLayer = src == nullptr;
+    if (dest) d.dest = *dest;
+    if (src) d.src = *src;
+    m_queue.Add(d);
+    return 1;
+}
+
+bool DrawLibrary::NeedsCompose(int layerMask) const {
+    return !m_composed || m_layersChanged || !(m_queue == m_composedQueue) || layerMask != m_composedMask ||
+           m_renderFlags != m_composedFlags;
+}
+
+void DrawLibrary::Compose(int layerMask) {
+    // The 3D map (mask value 2) will be drawn first once it exists; until then the ground is
+    // black.
+    constexpr std::uint32_t kGround = 0xFF000000u;
+    const bool layersOn = (layerMask & 1) != 0 && (m_renderFlags & kRenderFlagPictureLayers) != 0;
+    const std::vector<QueuedDraw> draws = layersOn ? m_queue.InDrawingOrder() : std::vector<QueuedDraw>{};
+    std::size_t next = 0;
+    // The usual first draw is the full-screen front picture: it and the ground go in one pass.
+    if (!draws.empty() && CoversFrame(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], draws[0])) {
+        DrawLayerOverGround(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], kGround);
+        next = 1;
+    } else {
+        m_frame.Fill(kGround);
+    }
+    for (; next < draws.size(); ++next)
+        DrawLayer(m_frame, m_layers[static_cast<std::size_t>(draws[next].layer)], draws[next]);
+    if ((m_renderFlags & kRenderFlagOutlineDraws) != 0)
+        for (const QueuedDraw& d : draws) OutlineDraw(m_frame, d);
+    m_composed = true;
+    m_layersChanged = false;
+    m_composedQueue = m_queue;
+    m_composedMask = layerMask;
+    m_composedFlags = m_renderFlags;
+    m_frameChanged = true;
+}
+
+int DrawLibrary::DrawFrame(int layerMask) {
+    if (!m_device.Ready() || m_device.Lost() || m_device.Minimised()) return 0;
+    if (NeedsCompose(layerMask)) Compose(layerMask);
+    return 1;
+}
+
+int DrawLibrary::Present() {
+    if (!m_composed || !m_device.Show(m_frame, m_frameChanged)) return 0;
+    m_frameChanged = false;
+    return 1;
+}
+
+int DrawLibrary::SaveScreenShot(const char* fileName) {
+    if (!m_composed) return 0;
+    return WriteBmp24(fileName, m_frame.pixels.data(), m_frame.width, m_frame.height, m_frame.width) ? 1 : 0;
+}
+
+int DrawLibrary::SaveRegionShot(const char* fileName) {
+    if (!m_composed || !IsPlainFileName(fileName)) return 0;
+    std::vector<std::uint32_t> shown;
+    int w = 0, h = 0;
+    if (!m_device.ReadWindow(m_frame, shown, w, h)) return 0;
+    return WriteBmp24(fileName, shown.data(), w, h, w) ? 1 : 0;
+}
+
+}  // namespace draw
