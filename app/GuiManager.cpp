@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/GameApp.h"
 #include "app/MessageWindow.h"
 
 CGuiManager* g_guiManager = nullptr;
@@ -53,9 +54,14 @@ void CGuiManager::TakeLock(std::int32_t value) {
 }
 
 void CGuiManager::ReleaseLock() {
-    std::lock_guard guard(m_eventLock);
-    m_lockGranted = 0;
-    m_lockRequest = 0;
+    {
+        std::lock_guard guard(m_eventLock);
+        m_lockGranted = 0;
+        m_lockRequest = 0;
+    }
+    // Every release asks for the next idle frame, so the frame chain a locked frame step
+    // broke always starts again (message windows step only after composed frames).
+    if (CGameApp* app = GetGameApp()) app->RequestIdleStep();
 }
 
 int CGuiManager::AddControl(GuiControl* control) {

@@ -8,6 +8,7 @@
 #include "app/PrivateMessages.h"
 #include "media/MessageText.h"
 #include "platform/MessageQueue.h"
+#include "platform/SjisNames.h"
 #include "platform/Window.h"
 
 namespace {
@@ -62,14 +63,14 @@ void DrawToScreen32(CDib* picture, int x, int y, std::uint32_t key, const plat::
     SendBlit(picture, x, y, key, true, source);
 }
 
-int ShowChoiceMenu(const ListMenuRequest& values) {
-    ListMenuRequest request = values;
-    return static_cast<int>(Send(MSG_LIST_MENU, Address(&request)));
+int ShowChoiceMenu(const ListMenuRequest& request) {
+    ListMenuRequest copy = request;
+    return static_cast<int>(Send(MSG_LIST_MENU, Address(&copy)));
 }
 
-int OpenTextWindow(const TextWindowRequest& values) {
-    TextWindowRequest request = values;
-    return static_cast<int>(Send(MSG_OPEN_TEXT_WINDOW, Address(&request)));
+int OpenTextWindow(const TextWindowRequest& request) {
+    TextWindowRequest copy = request;
+    return static_cast<int>(Send(MSG_OPEN_TEXT_WINDOW, Address(&copy)));
 }
 
 void CloseMessageWindow(int index) { Send(MSG_CLOSE_MESSAGE_WINDOW, static_cast<plat::WPARAM>(index)); }
@@ -93,7 +94,16 @@ int ShowMessageWindow(const char* text, int value1, int value2, int value3, cons
     request.value1 = value1;
     request.value2 = value2;
     request.value3 = value3;
-    if (name) std::strncpy(request.name, name, sizeof request.name - 1);
+    if (name) {
+        // At most seven bytes, never half of a two-byte character.
+        std::size_t n = 0;
+        while (name[n] != '\0') {
+            const std::size_t step = plat::IsSjisLead(static_cast<unsigned char>(name[n])) && name[n + 1] != '\0' ? 2 : 1;
+            if (n + step > sizeof request.name - 1) break;
+            n += step;
+        }
+        std::memcpy(request.name, name, n);
+    }
     return static_cast<int>(Send(MSG_SHOW_MESSAGE_WINDOW, Address(&request)));
 }
 

@@ -3,8 +3,9 @@
 // and its address is sent; such a request is never posted.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -23,9 +24,38 @@ struct BlitRequest {
     bool wideKey = false;
 };
 
-// 2049 and 2050: values handed unchanged to the list menu and the text window.
-using ListMenuRequest = std::array<std::int32_t, 9>;
-using TextWindowRequest = std::array<std::int32_t, 10>;
+// 2049: the list menu. The picture is read by its kind: 0 `background` replaces the frame and
+// texture (none: frame and texture), 1 `rowColours` holds one entry per item, each none or a
+// colour 0x00RRGGBB that tints that row; any other kind shows no picture.
+struct ListMenuRequest {
+    int x = 0;  // -1: the menu opens at the cursor (y then too)
+    int y = 0;
+    const std::vector<std::string>* items = nullptr;  // Shift-JIS, one per row
+    int rows = 10;                                     // rows shown at once, at least 10
+    int fontSize = 12;
+    int rowHeight = 12;   // at least the font size
+    int cancellable = 1;  // nonzero: a right click ends the menu with -1
+    CDib* background = nullptr;
+    const std::vector<const std::uint32_t*>* rowColours = nullptr;
+    int pictureKind = 0;
+};
+
+// 2050: a text window at (x, y) on a background picture, or without one on a copy of what the
+// screen shows there. Font size and line height count as 8-bit values; font size 0 makes a
+// window without text area. The size is the background's, else font size x columns / 2 by
+// lines x line height.
+struct TextWindowRequest {
+    int x = 0;
+    int y = 0;
+    CDib* background = nullptr;
+    int textX = 0;  // the text area inside the window
+    int textY = 0;
+    int fontSize = 0;
+    int lineHeight = 0;
+    int columns = 0;  // half-width cells
+    int lines = 0;
+    int keyed = 0;  // the window's corner colour is transparent when drawn
+};
 
 // 2054: the standard message window's text, three values and a speaker name of at most
 // seven characters (empty for none).
@@ -59,8 +89,10 @@ void LockRenderer(int on);
 void RefreshHover();
 void DrawToScreen(CDib* picture, int x, int y, std::uint8_t key, const plat::RECT& source);
 void DrawToScreen32(CDib* picture, int x, int y, std::uint32_t key, const plat::RECT& source);
-int ShowChoiceMenu(const ListMenuRequest& values);
-int OpenTextWindow(const TextWindowRequest& values);
+// The chosen row (0 first), or -1 for an empty list or a cancelled menu.
+int ShowChoiceMenu(const ListMenuRequest& request);
+// The new window's index in the message-window list.
+int OpenTextWindow(const TextWindowRequest& request);
 void CloseMessageWindow(int index);
 void DrawInMessageWindow(int index, CDib* picture, int x, int y, std::uint8_t key);
 void AppendMessageText(int index, const char* text);

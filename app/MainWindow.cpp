@@ -1,19 +1,30 @@
 #include "app/MainWindow.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/GameApp.h"
 #include "app/GuiManager.h"
+#include "app/MainWindowHost.h"
+#include "app/MessageWindow.h"
 #include "app/PrivateMessages.h"
 #include "app/Random.h"
+#include "app/ScrollList.h"
 #include "app/Settings.h"
 #include "app/TickTimer.h"
+#include "battle/rules/UnitTables.h"
+#include "campaign/CampaignScreens.h"
+#include "campaign/SaveFile.h"
+#include "campaign/SaveImage.h"
 #include "media/Dib.h"
+#include "media/MessageText.h"
+#include "media/SoundManager.h"
+#include "party/PartyScreens.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
-#include "platform/PathResolve.h"
+#include "platform/UserFiles.h"
 #include "render/QZDraw.h"
 
 int g_seOn = 1;
@@ -22,6 +33,30 @@ int g_voiceOn = 1;
 std::uint8_t g_voiceVolume = 80;
 int g_bgmOn = 1;
 std::uint8_t g_bgmVolume = 100;
+MainWindow* g_mainWindow = nullptr;
+
+namespace {
+
+CDib* NewPicture(int width, int height, int bits) {
+    auto* p = new CDib();
+    p->Create(width, height, bits, 0);
+    return p;
+}
+
+// A picture that fails to load stays in place empty: the failure shows only as missing graphics.
+CDib* LoadPicture(const char* name) {
+    auto* p = new CDib();
+    p->Load(name);
+    return p;
+}
+
+template <typename T>
+void DeleteAndClear(T*& p) {
+    delete p;
+    p = nullptr;
+}
+
+}  // namespace
 
 MainWindow::MainWindow() {
     m_fullScreen = ReadSettingDword("FullScreen", 1);
@@ -30,6 +65,7 @@ MainWindow::MainWindow() {
     m_moveCheck = ReadSettingDword("MoveCheck", 1);
     m_attackCheck = ReadSettingDword("AttackCheck", 1);
     m_effectOn = ReadSettingDword("EFFECT", 1);
+    g_guiManager = nullptr;
 
     // Centred on the desktop; both halves round toward zero, so a small desktop gives a
     // negative position.
@@ -46,18 +82,16 @@ MainWindow::MainWindow() {
 
 MainWindow::~MainWindow() {
     if (Handle() != 0) DestroyWindow();
-    // A program ended without the close (a device that could not be recovered quits the loop)
-    // still lets go of the draw system before its window goes.
+    // A program that ended without the close (an unrecoverable device quits the loop) still
+    // lets go of everything before its window goes.
+    DeleteScreens();
+    StopGuiManager();
+    RemoveMessageWindowHost();
     CloseDraw();
-    delete m_frontPicture;
-    m_frontPicture = nullptr;
+    FreePictures();
+    for (PopupRecord* p : m_popups) delete p;
+    m_popups.clear();
     m_native.Destroy();
-}
-
-void MainWindow::CloseDraw() {
-    if (!m_draw) return;
-    m_draw->Close();
-    m_draw = nullptr;
 }
 
 int MainWindow::OnCreate() {
@@ -66,7 +100,7 @@ int MainWindow::OnCreate() {
         return -1;
     }
     std::error_code ec;
-    std::filesystem::remove(plat::ResolveForWrite("Error.log"), ec);
+    std::filesystem::remove(plat::UserFilePath("Error.log"), ec);
     m_buttonDown = 0;
     m_hoverControl = -1;
     m_layerCount = 0;
@@ -78,8 +112,22 @@ int MainWindow::OnCreate() {
     g_bgmOn = SettingSwitchOn(ReadSettingDword("BGM", 1));
     g_bgmVolume = static_cast<std::uint8_t>(ReadSettingDword("BGMVolume", 100));
 
-    m_frontPicture = new CDib();
-    m_frontPicture->Create(kWidth, kHeight, 32, 0);
+    for (CDib*& p : m_layerBackground) p = nullptr;
+    char name[32];
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(name, sizeof name, "data\\button%d.bmp", i);
+        m_buttonPictures.push_back(LoadPicture(name));
+    }
+    m_referPicture = LoadPicture("data\\refer.bmp");
+    m_frontPicture = NewPicture(kWidth, kHeight, 32);
+    m_composePicture = NewPicture(kWidth, kHeight, 32);
+    m_backPicture = NewPicture(kWidth, kHeight, 32);
+    m_texturePicture = LoadPicture("data\\texa.bmp");
+
+    g_soundManager = new CSoundManager();
+    g_soundManager->Init(Handle(), 8, nullptr);
+    LoadMessageFile();
+    SetKnightUnitRowNumbers();
 
     m_draw = CQZDraw::Create(Handle(), kWidth, kHeight, m_fullScreen, 0);
     if (!m_draw) {
@@ -87,36 +135,91 @@ int MainWindow::OnCreate() {
         return -1;
     }
     // Mouse picking on the battle map is switched on here once the picking object exists.
+
+    InstallMessageWindowHost(this);
+
+    // The new-game image; a failed write has shown its notice and start-up goes on.
+    WriteBlockToFile(plat::UserFilePath("DefData.dat").string(), BuildSaveBlock(kSaveKindField));
     return 0;
 }
 
-void MainWindow::ShowWindow() { m_native.Show(); plat::SetActiveWindow(Handle()); }
+void MainWindow::ShowWindow() {
+    m_native.Show();
+    plat::SetActiveWindow(Handle());
+}
 
 void MainWindow::UpdateWindow() { plat::SendMessage(Handle(), plat::WM_PAINT, 0, 0); }
-
-plat::LRESULT MainWindow::WindowProc(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
-    // The draw system sees every message first; what it consumes goes no further.
-    if (m_draw)
-        if (const plat::LRESULT r = m_draw->FilterMessage(message, wParam, lParam)) return r;
-    switch (message) {
-        case plat::WM_CREATE: m_createResult = OnCreate(); return m_createResult;
-        case plat::WM_CLOSE: OnClose(); return 0;
-        case plat::WM_DESTROY: OnDestroy(); return 0;
-        case plat::WM_PAINT: return 0;  // all drawing goes through the draw system
-        case MSG_TICK: OnTick(); return 0;
-        case MSG_FIRST_IDLE: OnFirstIdle(); return 0;
-        case MSG_RENDER: Render(); return 0;
-        default: return plat::Window::WindowProc(message, wParam, lParam);
-    }
-}
 
 void MainWindow::OnClose() {
     if (m_pumpDepth != 0) return;  // a modal loop is waiting for its answer
     g_quitFlag.store(1);
-    delete m_frontPicture;
-    m_frontPicture = nullptr;
+    // A running battle ends here first once battles exist.
+    DeleteScreens();
+    DeleteAndClear(m_clockStrip);
+    StopGuiManager();
+    RemoveMessageWindowHost();
+    if (g_soundManager) {
+        g_soundManager->Shutdown();
+        DeleteAndClear(g_soundManager);
+    }
+    FreePictures();
+    FreeMessageFile();
     CloseDraw();
     DestroyWindow();
+}
+
+void MainWindow::DeleteScreens() {
+    DeleteAndClear(m_worldMapScreen);
+    DeleteAndClear(m_growthScreen);
+    DeleteAndClear(m_unitScreen);
+    DeleteAndClear(m_characterScreen);
+    DeleteAndClear(m_pairingScreen);
+    DeleteAndClear(m_squadScreen);
+    DeleteAndClear(m_systemScreen);
+    DeleteAndClear(m_scenarioSelect);
+    DeleteAndClear(m_eventScreen);
+    DeleteAndClear(m_resultScreen);
+    // The scene windows free themselves on close.
+    if (m_prologueWindow) plat::SendMessage(m_prologueWindow->Handle(), plat::WM_CLOSE);
+    m_prologueWindow = nullptr;
+    if (m_endingWindow) plat::SendMessage(m_endingWindow->Handle(), plat::WM_CLOSE);
+    m_endingWindow = nullptr;
+}
+
+void MainWindow::StopGuiManager() {
+    if (!g_guiManager) return;
+    // Joined, so the worker is gone for certain (at most one of its 10 ms periods).
+    g_guiManager->StopThread();
+    g_guiManager->Release();
+    DeleteAndClear(g_guiManager);
+}
+
+void MainWindow::FreePictures() {
+    DeleteAndClear(m_frontPicture);
+    DeleteAndClear(m_composePicture);
+    DeleteAndClear(m_backPicture);
+    DeleteAndClear(m_menuPictureB);
+    DeleteAndClear(m_menuPictureA);
+    for (CDib*& p : m_layerBackground) DeleteAndClear(p);
+    for (CDib* p : m_buttonPictures) delete p;
+    m_buttonPictures.clear();
+    for (ScrollList* list : m_scrollLists) {
+        if (!list) continue;
+        delete list->rowsPicture;
+        delete list->background;
+        delete list;
+    }
+    m_scrollLists.clear();
+    DeleteAndClear(m_referPicture);
+    DeleteAndClear(m_texturePicture);
+    DeleteAndClear(m_mapMarkPicture);
+    DeleteAndClear(m_statusPicture);
+}
+
+void MainWindow::CloseDraw() {
+    if (!m_draw) return;
+    m_draw->Close();
+    m_draw = nullptr;
 }
 
 void MainWindow::OnDestroy() {
@@ -125,33 +228,17 @@ void MainWindow::OnDestroy() {
 }
 
 void MainWindow::OnTick() {
-    // The sound pump and the message windows join this as they land.
+    if (g_soundManager) g_soundManager->Pump();
+    if (g_guiManager) {
+        // A step may open or close windows, so the list is read afresh each time.
+        for (std::size_t i = 1; g_guiManager && i < g_guiManager->m_messageWindows.size(); ++i) {
+            if (CMessageWindow* w = g_guiManager->m_messageWindows[i]) w->Tick();
+        }
+    }
     const int direction = TickScrollDirection();
     (void)direction;  // steps the battle camera once the camera exists
     if (m_draw && m_draw->Update()) ++m_framesPresented;
     AckTick(Handle());
-}
-
-void MainWindow::OnFirstIdle() { RegisterTickWindow(Handle(), 1); }
-
-void MainWindow::Render() {
-    // Composing the frame from the background, the message windows and the controls joins
-    // here; until then the front picture is shown as it stands.
-    Present();
-    if (CGameApp* app = GetGameApp()) app->RequestIdleStep();
-}
-
-void MainWindow::Present() {
-    if (!m_draw) return;
-    CDllDraw& dll = m_draw->Dll();
-    dll.BeginPictureDraws();
-    m_draw->Pictures().SetPicture(0, m_frontPicture);
-    // The battle overlays (status line, minimap in layer 1, view marker in layer 2) join here.
-    dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr);
-    if (g_guiManager) g_guiManager->TakeLock();
-    const int shown = m_draw->Update();
-    if (g_guiManager) g_guiManager->ReleaseLock();
-    if (shown) ++m_framesPresented;
 }
 
 int MainWindow::TickScrollDirection() const {

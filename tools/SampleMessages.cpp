@@ -46,6 +46,15 @@ constexpr NumberedText kNotices[] = {
     {140, "プレイヤーターン"},
 };
 
+// Not fetched by any screen: one text that uses every escape of the message window, for trying
+// the text engine in a box (number 141, an unused one of the notice range).
+constexpr NumberedText kEscapeSample = {
+    141,
+    "$t1.ゆっくり$t0.と、$u1.全角の扱い$u0.、$k0禁則なし$k1.の行。\n"
+    "$l.字下げ$l0の後で\\nと\\@の記号。@\n"
+    "$s1.$n2.$$100の$a255,30,4R.反転$a255,4,4N.表示$v1.。\f"
+    "改ページ\\nもう一行。$w新しいページ。$c"};
+
 // Placeholders are written in UTF-8 here and stored as CP932, like every game text.
 template <class... Args>
 std::string Format(const char* utf8Format, Args... args) {
@@ -86,6 +95,7 @@ std::string KnightText(int row, int j) {
 std::vector<std::string> SampleMessageTexts() {
     std::vector<std::string> texts(kSampleMessageCount);
     for (const auto& t : kNotices) texts[t.number] = plat::Utf8ToCp932(t.utf8);
+    texts[kEscapeSample.number] = plat::Utf8ToCp932(kEscapeSample.utf8);
     for (int b = 0; b < kBlockCount; ++b)
         for (int k = 0; k < 256; ++k) texts[kBlockBase + 256 * b + k] = BlockText(b, k);
     texts[kKnightBase] = Format("（仮）騎士%d 組んだときの言葉", 0);

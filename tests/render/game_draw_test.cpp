@@ -111,7 +111,7 @@ TEST_F(GameDrawTest, TheFrameShowsTheFrontPictureAsLayerZero) {
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
             const std::uint32_t c = Pattern(x, y);
-            std::memcpy(w.m_frontPicture->GetRow(y) + x * 4, &c, 4);
+            std::memcpy(w.m_backPicture->GetRow(y) + x * 4, &c, 4);  // screens draw into the background
         }
     const std::uint64_t before = w.FramesPresented();
     plat::SendMessage(w.Handle(), MSG_RENDER);

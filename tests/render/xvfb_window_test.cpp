@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/GuiManager.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "media/Dib.h"
@@ -45,10 +46,14 @@ TEST(XvfbWindow, TheGamesWindowShowsThePictureTheGameDrew) {
     testsupport::HeadlessGame game;
     ASSERT_TRUE(game.Started());
     MainWindow& w = game.Window();
+    // Once the title is up, the screen's background becomes the test's picture, without controls.
+    ASSERT_TRUE(game.RunUntil([] { return g_guiManager && !g_guiManager->m_controls.empty(); }));
+    w.RemoveControls(1);
+    w.LockRenderer(0);
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
             const std::uint32_t c = Quadrants(x, y);
-            std::memcpy(w.m_frontPicture->GetRow(y) + x * 4, &c, 4);
+            std::memcpy(w.m_backPicture->GetRow(y) + x * 4, &c, 4);
         }
     // Let the loop draw and the X server take the frames.
     const std::uint64_t before = w.FramesPresented();

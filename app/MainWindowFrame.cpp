@@ -1,0 +1,211 @@
+// Frame composition (background, message windows and controls per GUI layer), presenting the
+// front picture through the draw system, fades, and drawing straight onto the screen.
+#include "app/GameApp.h"
+#include "app/GuiManager.h"
+#include "app/GuiRequests.h"
+#include "app/MainWindow.h"
+#include "app/MessageWindow.h"
+#include "media/Dib.h"
+#include "media/Music.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "render/QZDraw.h"
+
+namespace {
+
+constexpr int kFadeSteps = 7;
+constexpr int kFadeStepOpacity = 16;
+constexpr plat::DWORD kFadeStepMs = 40;
+constexpr std::uint32_t kHighlightColour = 0x0080FF;  // red 0, green 128, blue 255
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+// Which step of a strip a control shows: k by its state (hover may animate).
+int StripStep(GuiControl& c) {
+    switch (c.state) {
+        case GuiControl::kNormal: return 0;
+        case GuiControl::kHovered:
+            if (c.frames == 0) return 0;
+            if (c.frames == 1) return 1;
+            if (g_guiManager) {
+                const int k = ++g_guiManager->m_animFrame;
+                if (g_guiManager->m_animFrame == c.frames) g_guiManager->m_animFrame = 0;
+                return k;
+            }
+            return 1;
+        case GuiControl::kPressed: return c.frames + 1;
+        case GuiControl::kDisabled: return c.frames + 2;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool MainWindow::DrawMessageWindows(CDib& target, int layer) {
+    if (!g_guiManager) return false;
+    bool drawn = false;
+    auto& windows = g_guiManager->m_messageWindows;
+    for (std::size_t i = 1; i < windows.size(); ++i) {
+        CMessageWindow* w = windows[i];
+        if (!w || !w->m_shown || w->m_layer != layer) continue;
+        const plat::POINT at = w->GetPosition();
+        if (!w->m_keyed)
+            target.Blit(w->GetImage(), at.x, at.y, 0);
+        else if (w->GetBitCount() == 8)
+            target.Blit(w->GetImage(), at.x, at.y, w->GetBackIndex());
+        else
+            target.BlitKey(w->GetImage(), at.x, at.y, w->GetBackColour());
+        w->SetDirty();
+        drawn = true;
+    }
+    return drawn;
+}
+
+void MainWindow::DrawAllMessageWindows(CDib& target) {
+    // The same walk as the frame's: layer 0 always, then on while a layer drew something.
+    for (int layer = 0;; ++layer) {
+        const bool drawn = DrawMessageWindows(target, layer);
+        if (layer > 0 && !drawn) break;
+        if (layer >= 255) break;
+    }
+}
+
+bool MainWindow::DrawControl(CDib& target, GuiControl& c) {
+    const int w = c.Width();
+    const int h = c.Height();
+    CDib* picture = c.image < m_buttonPictures.size() ? m_buttonPictures[c.image] : nullptr;
+    const int key = picture ? picture->GetPixelIndex(799, 0) : 0;
+    switch (c.kind) {
+        case GuiControl::kButton:
+        case GuiControl::kShapedButton: {
+            const int k = StripStep(c);
+            const int dx = c.vertical ? 0 : k * w;
+            const int dy = c.vertical ? k * h : 0;
+            const plat::RECT src{c.imageX + dx, c.imageY + dy, c.imageX + dx + w, c.imageY + dy + h};
+            target.BlitRect(picture, c.rect.left, c.rect.top, src, key);
+            return true;
+        }
+        case GuiControl::kScrollThumb: {
+            const int top = c.rect.top + c.thumbOffset;
+            auto row = [&](int sourceY, int y) {
+                target.BlitRect(picture, c.rect.left, y, plat::RECT{c.imageX, sourceY, c.imageX + w, sourceY + 1}, 0);
+            };
+            row(c.imageY, top);
+            for (int y = top + 1; y <= top + c.thumbLength - 2; ++y) row(c.imageY + 1, y);
+            row(c.imageY + 2, top + c.thumbLength - 1);
+            return true;
+        }
+        case GuiControl::kListHighlight:
+            if (c.state == GuiControl::kHovered)
+                target.DrawRGB(c.rect.left, c.rect.top + c.image * c.frames, c.rect.right - 1,
+                               c.rect.top + (c.image + 1) * c.frames - 1, kRopSet, kHighlightColour, kDrawOutline);
+            return true;
+        case GuiControl::kFrame:
+            if (c.state == GuiControl::kHovered)
+                target.DrawRGB(c.rect.left, c.rect.top, c.rect.right - 1, c.rect.bottom - 1, kRopSet, kWhite, kDrawOutline);
+            return true;
+        case GuiControl::kIndicator:
+            if (c.state == GuiControl::kNormal) return false;
+            target.BlitRect(picture, c.rect.left, c.rect.top, plat::RECT{c.imageX, c.imageY, c.imageX + w, c.imageY + h},
+                            key);
+            return true;
+        default: return false;  // hot spots draw nothing
+    }
+}
+
+void MainWindow::Render() {
+    if (!m_fadeRunning) {
+        // A screen holding the render lock is rebuilding its controls: compose nothing and
+        // let idle frames rest until the next direct frame step.
+        if (g_guiManager && g_guiManager->LockRequested()) return;
+        m_composePicture->Blit(m_backPicture, 0, 0, 0);
+        // The busy clock of a battle joins with the battle controller.
+        for (int layer = 0;; ++layer) {
+            bool drawn = DrawMessageWindows(*m_composePicture, layer);
+            if (g_guiManager) {
+                for (GuiControl* c : g_guiManager->m_controls)
+                    if (c && c->layer == layer && DrawControl(*m_composePicture, *c)) drawn = true;
+            }
+            if ((layer > 0 && !drawn) || layer >= 255) break;
+        }
+        m_frontPicture->Blit(m_composePicture, 0, 0, 0);
+        Present();
+    }
+    if (CGameApp* app = GetGameApp()) app->RequestIdleStep();
+}
+
+void MainWindow::Present() {
+    if (!m_draw) return;
+    CDllDraw& dll = m_draw->Dll();
+    dll.BeginPictureDraws();
+    m_draw->Pictures().SetPicture(0, m_frontPicture);
+    // In a battle the cell status line, the minimap (layer 1) and the view marker (layer 2)
+    // are drawn here once the battle screens exist.
+    dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr);
+    if (g_guiManager) g_guiManager->TakeLock();
+    const int shown = m_draw->Update();
+    if (g_guiManager) g_guiManager->ReleaseLock();
+    if (shown) ++m_framesPresented;
+}
+
+void MainWindow::FadeIn(CDib* picture) {
+    if (!picture) return;
+    m_fadeRunning = 1;
+    if (m_effectOn) {
+        for (int step = 1; step <= kFadeSteps; ++step) {
+            m_frontPicture->BlendBlit(picture, 0, 0, step * kFadeStepOpacity);
+            DrawAllMessageWindows(*m_frontPicture);
+            Present();
+            plat::Sleep(kFadeStepMs);
+        }
+    }
+    m_frontPicture->Blit(picture, 0, 0, 0);
+    DrawAllMessageWindows(*m_frontPicture);
+    Present();
+    m_backPicture->Blit(picture, 0, 0, 0);
+    m_fadeRunning = 0;
+}
+
+void MainWindow::FadeOut(int music) {
+    m_fadeRunning = 1;
+    CDib black;
+    black.Create(m_frontPicture->GetWidth(), m_frontPicture->GetHeight(), 24, 0);
+    const int v = g_bgmVolume;
+    for (int step = 1; step <= kFadeSteps && (m_effectOn || music); ++step) {
+        const int opacity = step * kFadeStepOpacity;
+        if (m_effectOn) {
+            m_frontPicture->BlendBlit(&black, 0, 0, opacity);
+            DrawAllMessageWindows(*m_frontPicture);
+            Present();
+        }
+        plat::Sleep(kFadeStepMs);
+        if (music) SetMusicVolume(v - v * opacity / 128);
+    }
+    if (music) g_bgmVolume = static_cast<std::uint8_t>(v);
+    m_frontPicture->Blit(&black, 0, 0, 0);
+    DrawAllMessageWindows(*m_frontPicture);
+    Present();
+    m_backPicture->Clear();
+    m_fadeRunning = 0;
+}
+
+void MainWindow::OnDrawToScreen(const BlitRequest& r) {
+    if (!r.picture) return;
+    auto blit = [&r](CDib* target) {
+        if (r.picture->GetBitCount() == 8)
+            target->BlitRect(r.picture, r.x, r.y, r.source, static_cast<std::uint8_t>(r.key));
+        else
+            target->BlitKeyRect(r.picture, r.x, r.y, r.source, r.key);
+    };
+    blit(m_frontPicture);
+    Render();
+    blit(m_backPicture);
+}
+
+void MainWindow::OnRefreshHover() {
+    plat::POINT p = plat::GetCursorPos();
+    plat::ScreenToClient(Handle(), &p);
+    plat::PostMessage(Handle(), plat::WM_MOUSEMOVE, 0, plat::MakeLParam(p.x, p.y));
+    m_controlsEnabled = 1;
+}

@@ -1,0 +1,26 @@
+#include "campaign/CampaignScreens.h"
+
+#include "app/PrivateMessages.h"
+#include "app/TickTimer.h"
+#include "platform/Messages.h"
+
+bool CSceneWindow::Create(plat::HWND parent) {
+    if (!CreateMessageWindow(parent)) return false;
+    RegisterTickWindow(Handle(), 1);
+    Open();
+    return true;
+}
+
+plat::LRESULT CSceneWindow::WindowProc(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
+    switch (message) {
+        case MSG_TICK:
+            AckTick(Handle());
+            return 0;
+        case plat::WM_CLOSE:
+            UnregisterTickWindow(Handle());
+            DestroyWindow();  // deletes the object
+            return 0;
+        default:
+            return plat::Window::WindowProc(message, wParam, lParam);
+    }
+}
