@@ -4,7 +4,22 @@
 
 namespace {
 constexpr unsigned kRingMask = CLzssDecoder::kRingSize - 1;
+
+// Copies bytes k..last of a reference byte by byte, through the ring (source and destination
+// may overlap or wrap), until the output is full; returns the next k.
+unsigned CopyReference(std::uint8_t* ring, unsigned& ringPos, unsigned matchPos, unsigned k, unsigned last,
+                       std::uint8_t* out, std::size_t& produced, std::size_t count) {
+    while (k <= last && produced < count) {
+        const std::uint8_t c = ring[(matchPos + k) & kRingMask];
+        ring[ringPos] = c;
+        ringPos = (ringPos + 1) & kRingMask;
+        out[produced++] = c;
+        ++k;
+    }
+    return k;
 }
+
+}  // namespace
 
 void CLzssDecoder::Reset() {
     // Only 0..4077 must be zero; zeroing the whole ring keeps a reference into the never
@@ -28,14 +43,8 @@ std::size_t CLzssDecoder::Decode(const std::uint8_t*& in, const std::uint8_t* in
     if (m_resume == 2) {
         const unsigned matchPos = static_cast<unsigned>(m_matchPos);
         const unsigned matchLast = static_cast<unsigned>(m_matchLast);
-        unsigned k = static_cast<unsigned>(m_matchIndex);
-        while (k <= matchLast && produced < count) {
-            const std::uint8_t c = ring[(matchPos + k) & kRingMask];
-            ring[ringPos] = c;
-            ringPos = (ringPos + 1) & kRingMask;
-            out[produced++] = c;
-            ++k;
-        }
+        const unsigned k = CopyReference(ring, ringPos, matchPos, static_cast<unsigned>(m_matchIndex), matchLast,
+                                         out, produced, count);
         if (k <= matchLast) {
             m_matchIndex = static_cast<std::int16_t>(k);
             m_ringPos = static_cast<std::int16_t>(ringPos);
@@ -81,14 +90,7 @@ std::size_t CLzssDecoder::Decode(const std::uint8_t*& in, const std::uint8_t* in
                 ringPos &= kRingMask;
                 m_resume = 1;
             } else {
-                unsigned k = 0;
-                while (k <= matchLast && produced < count) {
-                    const std::uint8_t c = ring[(matchPos + k) & kRingMask];
-                    ring[ringPos] = c;
-                    ringPos = (ringPos + 1) & kRingMask;
-                    out[produced++] = c;
-                    ++k;
-                }
+                const unsigned k = CopyReference(ring, ringPos, matchPos, 0, matchLast, out, produced, count);
                 if (k <= matchLast) {
                     m_matchPos = static_cast<std::int16_t>(matchPos);
                     m_matchLast = static_cast<std::int16_t>(matchLast);
