@@ -1,5 +1,7 @@
 #include "app/ControlTables.h"
 
+#include <algorithm>
+
 namespace {
 
 // Every shared row: state normal, one still frame, no listener, layer 0.
@@ -7,6 +9,26 @@ GuiControl Row(int id, int kind, int left, int top, int right, int bottom, int i
     return GuiControl(static_cast<std::uint8_t>(kind), left, top, right, bottom, GuiControl::kNormal, 1, imageX, imageY,
                       static_cast<std::uint8_t>(image), vertical, static_cast<std::uint16_t>(id), nullptr);
 }
+
+// Rows of one table followed by the rows of another.
+template <std::size_t N, std::size_t M>
+std::array<GuiControl, N + M> Join(const std::array<GuiControl, N>& first, const std::array<GuiControl, M>& second) {
+    std::array<GuiControl, N + M> out;
+    std::copy(first.begin(), first.end(), out.begin());
+    std::copy(second.begin(), second.end(), out.begin() + N);
+    return out;
+}
+
+// The zoom buttons and the hot spots of the battle map, which the reaction dialogs repeat so
+// the map stays usable under them.
+const std::array<GuiControl, 6> kMapRows{
+    Row(1337, 1, 600, 555, 636, 591, 1, 192, 445, 0),
+    Row(1338, 1, 759, 555, 795, 591, 1, 192, 481, 0),
+    Row(1339, 0, 602, 394, 794, 586, 1, 0, 0, 0),
+    Row(1340, 0, 36, 36, 772, 422, 1, 0, 0, 0),
+    Row(1364, 0, 0, 450, 800, 600, 1, 0, 0, 0),
+    Row(1341, 0, 4, 4, 804, 454, 1, 0, 0, 0),
+};
 
 }  // namespace
 
@@ -82,41 +104,23 @@ const std::array<GuiControl, 5> CharacterScreenControls{
     Row(1175, 1, 612, 400, 782, 420, 1, 0, 344, 0),
 };
 
-const std::array<GuiControl, 10> TacticsControls{
+const std::array<GuiControl, 10> TacticsControls = Join(std::array<GuiControl, 4>{{
     Row(1334, 1, 525, 521, 589, 539, 1, 0, 445, 0),
     Row(1335, 1, 525, 539, 589, 557, 1, 0, 463, 0),
     Row(1336, 1, 525, 557, 589, 575, 1, 0, 481, 0),
     Row(1120, 1, 525, 575, 589, 593, 1, 0, 499, 0),
-    Row(1337, 1, 600, 555, 636, 591, 1, 192, 445, 0),
-    Row(1338, 1, 759, 555, 795, 591, 1, 192, 481, 0),
-    Row(1339, 0, 602, 394, 794, 586, 1, 0, 0, 0),
-    Row(1340, 0, 36, 36, 772, 422, 1, 0, 0, 0),
-    Row(1364, 0, 0, 450, 800, 600, 1, 0, 0, 0),
-    Row(1341, 0, 4, 4, 804, 454, 1, 0, 0, 0),
-};
+}}, kMapRows);
 
-const std::array<GuiControl, 9> ReactionDialogControls{
+const std::array<GuiControl, 9> ReactionDialogControls = Join(std::array<GuiControl, 3>{{
     Row(1008, 1, 10, 10, 74, 28, 1, 0, 571, 0),
     Row(1193, 1, 10, 33, 74, 69, 1, 192, 553, 0),
     Row(1190, 1, 10, 81, 74, 99, 1, 0, 517, 0),
-    Row(1337, 1, 600, 555, 636, 591, 1, 192, 445, 0),
-    Row(1338, 1, 759, 555, 795, 591, 1, 192, 481, 0),
-    Row(1339, 0, 602, 394, 794, 586, 1, 0, 0, 0),
-    Row(1340, 0, 36, 36, 772, 422, 1, 0, 0, 0),
-    Row(1364, 0, 0, 450, 800, 600, 1, 0, 0, 0),
-    Row(1341, 0, 4, 4, 804, 454, 1, 0, 0, 0),
-};
+}}, kMapRows);
 
-const std::array<GuiControl, 9> ReactionChoiceControls{
+const std::array<GuiControl, 9> ReactionChoiceControls = Join(std::array<GuiControl, 3>{{
     Row(1347, 1, 10, 10, 74, 28, 1, 192, 517, 0),
     Row(1191, 1, 10, 33, 74, 51, 1, 192, 535, 0),
     Row(1190, 1, 10, 63, 74, 81, 1, 0, 517, 0),
-    Row(1337, 1, 600, 555, 636, 591, 1, 192, 445, 0),
-    Row(1338, 1, 759, 555, 795, 591, 1, 192, 481, 0),
-    Row(1339, 0, 602, 394, 794, 586, 1, 0, 0, 0),
-    Row(1340, 0, 36, 36, 772, 422, 1, 0, 0, 0),
-    Row(1364, 0, 0, 450, 800, 600, 1, 0, 0, 0),
-    Row(1341, 0, 4, 4, 804, 454, 1, 0, 0, 0),
-};
+}}, kMapRows);
 
 GuiControl* CopyControl(const GuiControl& row) { return new GuiControl(row); }

@@ -1,10 +1,8 @@
 #include "media/JpegLibrary.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <climits>
-#include <system_error>
+
+#include "platform/Module.h"
 
 namespace {
 
@@ -13,19 +11,12 @@ JpegLibraryEntries g_entries;
 int g_loadCount = 0;
 std::filesystem::path g_fileOverride;
 
-// The folder of the running program. Only that folder is searched, never the library path
-// or the current folder, so no other file of the same name can be slipped in.
-std::filesystem::path ProgramFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : exe.parent_path();
-}
-
 }  // namespace
 
 std::filesystem::path JpegLibraryFile() {
     if (!g_fileOverride.empty()) return g_fileOverride;
-    const std::filesystem::path folder = ProgramFolder();
+    // Only the program's own folder is searched, so no other file of the name can be slipped in.
+    const std::filesystem::path folder = plat::ProgramFolder();
     return folder.empty() ? std::filesystem::path() : folder / kJpegIoLibraryName;
 }
 
@@ -34,16 +25,14 @@ void SetJpegLibraryFile(const std::filesystem::path& file) { g_fileOverride = fi
 void* BindJpegLibrary(const std::filesystem::path& file, const char* load, const char* loadFromStream,
                       const char* save, JpegLibraryEntries& out) {
     out = {};
-    // dlopen searches the system's folders for a bare name; an absolute path loads that file.
-    if (file.empty() || !file.is_absolute()) return nullptr;
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = plat::LoadModule(file);
     if (!handle) return nullptr;
     JpegLibraryEntries e;
-    e.load = reinterpret_cast<JpegLoadProc>(dlsym(handle, load));
-    e.loadFromStream = reinterpret_cast<JpegLoadFromStreamProc>(dlsym(handle, loadFromStream));
-    e.save = reinterpret_cast<JpegSaveProc>(dlsym(handle, save));
+    e.load = reinterpret_cast<JpegLoadProc>(plat::ModuleSymbol(handle, load));
+    e.loadFromStream = reinterpret_cast<JpegLoadFromStreamProc>(plat::ModuleSymbol(handle, loadFromStream));
+    e.save = reinterpret_cast<JpegSaveProc>(plat::ModuleSymbol(handle, save));
     if (!e.load || !e.loadFromStream || !e.save) {
-        dlclose(handle);
+        plat::FreeModule(handle);
         return nullptr;
     }
     out = e;
@@ -62,7 +51,7 @@ const JpegLibraryEntries* AcquireJpegLibrary() {
 
 void FreeJpegLibrary() {
     if (!g_handle) return;
-    dlclose(g_handle);
+    plat::FreeModule(g_handle);
     g_handle = nullptr;
     g_entries = {};
 }

@@ -1,6 +1,6 @@
 #include "render/Diagnostics.h"
 
-#include <dlfcn.h>
+#include <string>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "diag/DiagInterface.h"
 #include "platform/MessageBox.h"
+#include "platform/Module.h"
 #include "platform/Messages.h"
 #include "render/DevMode.h"
 #include "render/DrawTexts.h"
@@ -29,17 +30,18 @@ void DiagErrorBox(const char* textCp932) { plat::MessageBox(0, textCp932, kTextD
 
 int RunDiagDll(const char* name, const char* argument) {
     const std::filesystem::path file = SharedLibraryFile(name);
-    void* module = file.empty() ? nullptr : dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* module = plat::LoadModule(file, &why);
     if (!module) {
-        if (const char* why = dlerror()) std::fprintf(stderr, "diagnostics: %s\n", why);
+        std::fprintf(stderr, "diagnostics: %s\n", why.c_str());
         char text[512];
         std::snprintf(text, sizeof text, kTextDiagLoadFailed, name, ".dll");
         DiagErrorBox(text);
         return 0;
     }
     int result = 0;
-    if (auto run = reinterpret_cast<DiagRunProc>(dlsym(module, kDiagRunEntry))) result = run(argument);
-    dlclose(module);
+    if (auto run = reinterpret_cast<DiagRunProc>(plat::ModuleSymbol(module, kDiagRunEntry))) result = run(argument);
+    plat::FreeModule(module);
     return result;
 }
 

@@ -1,13 +1,14 @@
 #include "render/DllDraw.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
+#include <string>
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/MessageBox.h"
+#include "platform/Module.h"
 #include "platform/Messages.h"
 #include "platform/NativeWindow.h"
 #include "render/DrawTexts.h"
@@ -49,17 +50,17 @@ bool CDllDraw::Load(plat::HWND owner) {
     DllDrawCreateProc create = g_factoryOverride;
     if (!create) {
         const std::filesystem::path file = SharedLibraryFile("draw");
-        m_module = file.empty() ? nullptr : dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        m_module = plat::LoadModule(file, &why);
         if (!m_module) {
-            const char* why = dlerror();
-            BindingFailed(owner, kTextLoadLibraryFailed, why ? why : file.c_str());
+            BindingFailed(owner, kTextLoadLibraryFailed, why.c_str());
             SetDirectory(saved);
             return false;
         }
     }
     m_folder = CurrentDirectory();
     if (m_module) {
-        create = reinterpret_cast<DllDrawCreateProc>(dlsym(m_module, draw::kFactoryEntry));
+        create = reinterpret_cast<DllDrawCreateProc>(plat::ModuleSymbol(m_module, draw::kFactoryEntry));
         if (!create) {
             BindingFailed(owner, kTextGetProcAddressFailed, nullptr);
             Free();
@@ -79,7 +80,7 @@ bool CDllDraw::Load(plat::HWND owner) {
 void CDllDraw::Free() {
     if (m_interface) m_interface->Destroy();
     m_interface = nullptr;
-    if (m_module) dlclose(m_module);
+    plat::FreeModule(m_module);
     m_module = nullptr;
 }
 

@@ -1,7 +1,8 @@
 #include "render/LibraryPath.h"
 
 #include <string>
-#include <system_error>
+
+#include "platform/Module.h"
 
 namespace {
 
@@ -14,9 +15,7 @@ std::filesystem::path& FolderOverride() {
 
 std::filesystem::path SharedLibraryFolder() {
     if (!FolderOverride().empty()) return FolderOverride();
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : exe.parent_path();
+    return plat::ProgramFolder();
 }
 
 std::filesystem::path SharedLibraryFile(std::string_view baseName) {
