@@ -16,8 +16,14 @@ VRX_PACKAGES=(
   xvfb xauth
 )
 
+# Parallel jobs for builds and tests; VRX_JOBS overrides the number of cores (several builds
+# sharing one machine).
 vrx_jobs() {
-  nproc 2>/dev/null || echo 2
+  if [[ "${VRX_JOBS:-}" =~ ^[1-9][0-9]{0,2}$ ]]; then
+    echo "$VRX_JOBS"
+  else
+    nproc 2>/dev/null || echo 2
+  fi
 }
 
 # Prints the packages of VRX_PACKAGES that dpkg does not list as installed, one a line.
