@@ -1,0 +1,6 @@
+#include "battle/rules/BattleServices.h"
+
+BattleServices& TheBattleServices() {
+    static BattleServices services;
+    return services;
+}
