@@ -13,74 +13,17 @@
 #include "tools/FileRegistry.h"
 #include "tools/JpegWriter.h"
 #include "tools/PngWriter.h"
+#include "tools/SampleCanvas.h"
+#include "tools/SampleTitle.h"
 
 namespace {
 
 using tools::Bytes;
+using tools::Indexed;
+using tools::Rgba;
 namespace fs = std::filesystem;
 
-constexpr std::uint8_t kKeyIndex = 4;  // the transparent index of buttons and text canvases
-
-// A top-down 8-bit canvas.
-struct Indexed {
-    int w, h;
-    Bytes px;
-    Indexed(int width, int height, std::uint8_t fill) : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
-    void Rect(int x0, int y0, int x1, int y1, std::uint8_t v) {
-        for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) px[static_cast<std::size_t>(y) * w + x] = v;
-    }
-    void Frame(int x0, int y0, int x1, int y1, std::uint8_t border, std::uint8_t inside) {
-        Rect(x0, y0, x1, y1, border);
-        Rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, inside);
-    }
-};
-
-// A top-down colour canvas, 4 channels red, green, blue, alpha.
-struct Rgba {
-    int w, h;
-    std::vector<std::array<std::uint8_t, 4>> px;
-    Rgba(int width, int height, std::array<std::uint8_t, 4> fill)
-        : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
-    void Rect(int x0, int y0, int x1, int y1, std::array<std::uint8_t, 4> v) {
-        for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
-            for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) px[static_cast<std::size_t>(y) * w + x] = v;
-    }
-    Bytes Bgr() const {
-        Bytes b;
-        for (const auto& p : px) b.insert(b.end(), {p[2], p[1], p[0]});
-        return b;
-    }
-    Bytes RgbBytes() const {
-        Bytes b;
-        for (const auto& p : px) b.insert(b.end(), {p[0], p[1], p[2]});
-        return b;
-    }
-    Bytes RgbaBytes() const {
-        Bytes b;
-        for (const auto& p : px) b.insert(b.end(), p.begin(), p.end());
-        return b;
-    }
-};
-
-// The user-interface palette: the reserved colours at both ends, greys, and ramps of blue,
-// gold and red between; index 4 is the transparent magenta.
-std::vector<std::uint32_t> UiPalette() {
-    std::vector<std::uint32_t> p(256, 0);
-    const std::uint32_t low[12] = {0x000000, 0x800000, 0x008000, 0x808000, 0xFF00FF, 0x800080,
-                                   0x008080, 0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0x001CCA, 0x8A2B00};
-    for (int i = 0; i < 12; ++i) p[static_cast<std::size_t>(i)] = low[i];
-    for (int i = 0; i < 64; ++i) {
-        const std::uint32_t g = static_cast<std::uint32_t>(i * 4);
-        p[static_cast<std::size_t>(16 + i)] = g << 16 | g << 8 | g;                        // greys
-        p[static_cast<std::size_t>(80 + i)] = (g / 4) << 16 | (g / 2) << 8 | (64 + g * 3 / 4);  // blues
-        p[static_cast<std::size_t>(144 + i)] = (96 + g * 5 / 8) << 16 | (64 + g / 2) << 8 | (g / 8);  // golds
-    }
-    const std::uint32_t high[10] = {0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000, 0x00FF00,
-                                    0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    for (int i = 0; i < 10; ++i) p[static_cast<std::size_t>(246 + i)] = high[i];
-    return p;
-}
+constexpr std::uint8_t kKeyIndex = tools::kSampleKeyIndex;
 
 tools::BmpImage ToBmp(const Indexed& c) {
     tools::BmpImage im;
@@ -88,7 +31,7 @@ tools::BmpImage ToBmp(const Indexed& c) {
     im.height = c.h;
     im.bitCount = 8;
     im.pixels = c.px;
-    im.palette = UiPalette();
+    im.palette = tools::UiPalette();
     return im;
 }
 
@@ -110,7 +53,7 @@ void Strip(Indexed& c, int x, int y, int frameW, int frameH) {
 Indexed Buttons(int variant) {
     Indexed c(800, 600, kKeyIndex);
     if (variant == 0) {
-        for (int i = 0; i < 3; ++i) Strip(c, 0, 35 + i * 35, 150, 32);  // title menu strips
+        tools::DrawTitleButtons(c);  // the title menu
     } else {
         for (int y = 0; y + 16 <= 590; y += 18) Strip(c, 0, y, 40 + 8 * variant, 16);
         if (variant == 1) {
@@ -146,18 +89,6 @@ Indexed MessageFrame() {
     c.Frame(116, 6, 568, 142, 150, 82);  // text area at (120, 10), 444 x 128
     c.Frame(586, 98, 642, 118, 190, 100);  // buttons, 56 x 20
     c.Frame(586, 122, 642, 142, 190, 100);
-    return c;
-}
-
-Rgba Title() {
-    Rgba c(800, 600, {0, 0, 0, 255});
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) {
-            auto& p = c.px[static_cast<std::size_t>(y) * 800 + x];
-            p = {static_cast<std::uint8_t>(20 + y / 5), static_cast<std::uint8_t>(30 + x / 8),
-                 static_cast<std::uint8_t>(90 + (x + y) / 14), 255};
-        }
-    c.Rect(200, 120, 600, 200, {230, 200, 90, 255});  // the title plate
     return c;
 }
 
@@ -241,7 +172,7 @@ void WritePictures(const fs::path& root) {
     tools::WriteFileBytes(data / "refer.bmp", tools::WriteBmp(ToBmp(Refer())));
     tools::WriteFileBytes(data / "msg0.bmp", tools::WriteBmpRle8(ToBmp(MessageFrame())));
     tools::WriteFileBytes(data / "texa.bmp", tools::WriteBmp(ToBmp24(Texture())));
-    const Rgba title = Title();
+    const Rgba title = tools::TitlePicture();
     tools::WriteFileBytes(data / "Title.bmp", tools::WriteBmp(ToBmp24(title)));
     tools::JpegImage jpeg;
     jpeg.width = title.w;
