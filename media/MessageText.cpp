@@ -13,15 +13,19 @@ namespace {
 // index is rebuilt from the bytes at every load, so a fetch never decodes the stream again.
 std::optional<std::vector<std::uint8_t>> MessageData;
 CMessageTextIndex MessageIndex;
+bool MessageDataComplete = false;  // every byte of the file was read
 
 }  // namespace
 
 void FreeMessageFile() {
     MessageData.reset();
     MessageIndex.Clear();
+    MessageDataComplete = false;
 }
 
 bool MessageFileLoaded() { return MessageData.has_value(); }
+
+bool MessageFileIntact() { return MessageData && MessageDataComplete && MessageIndex.Intact(); }
 
 bool LoadMessageFile() {
     FreeMessageFile();
@@ -35,6 +39,7 @@ bool LoadMessageFile() {
     data.resize(got);
     MessageIndex.Build(data);
     MessageData = std::move(data);
+    MessageDataComplete = complete;
     return complete;
 }
 

@@ -23,3 +23,7 @@ void FreeMessageFile();
 
 // True while the file's bytes are held.
 bool MessageFileLoaded();
+
+// True when the file held was read whole and its texts are complete: a cut or damaged file is
+// still loaded (its complete texts are served), but is not intact.
+bool MessageFileIntact();

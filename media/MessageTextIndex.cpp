@@ -32,6 +32,7 @@ std::string FinishMessageText(const char* text, std::size_t length) {
 void CMessageTextIndex::Clear() {
     m_decoded.clear();
     m_starts.clear();
+    m_intact = false;
 }
 
 void CMessageTextIndex::Build(std::span<const std::uint8_t> file) {
@@ -51,6 +52,10 @@ void CMessageTextIndex::Build(std::span<const std::uint8_t> file) {
     }
     m_decoded.resize(size);
     m_decoded.shrink_to_fit();
+    // The game never reads the header; our files keep the unpacked size there, which tells a
+    // file cut at the end of a text from a whole one.
+    m_intact = file.size() >= packfmt::kMessageHeaderSize && in == inEnd && (size == 0 || m_decoded.back() == '\0') &&
+               size >= le::Get32(file.data());
 
     // A text counts once its NUL is there; bytes after the last NUL are a cut-off text.
     std::uint32_t start = 0;

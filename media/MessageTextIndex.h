@@ -25,11 +25,16 @@ public:
 
     // Number of complete (NUL-terminated) texts.
     std::size_t Count() const { return m_starts.size(); }
+    // False for a file that is cut short or damaged: shorter than its header, a stream that
+    // stops inside an item, a last text without its NUL, or fewer bytes than the header's
+    // unpacked size.
+    bool Intact() const { return m_intact; }
     std::string Text(int n) const;
 
 private:
     std::vector<char> m_decoded;
     std::vector<std::uint32_t> m_starts;
+    bool m_intact = false;
 };
 
 // Text n decoded from the start of the stream, as the game does on every call, with the same

@@ -17,12 +17,9 @@ constexpr std::size_t kBufferSize = 32 * 1024;
 // A bundle index larger than this is not one the game ships (hundreds of thousands of records);
 // refusing it keeps a damaged file from costing a huge allocation on every open.
 constexpr std::uint64_t kMaxIndexBytes = 64ull * 1024 * 1024;
+constexpr const char* kBadLzssHeader = "its compressed data is cut off or claims more than it holds";
 
-// Opens game path `name` below an install folder; the parts are matched without regard to case.
-bool OpenBelow(CPackFileHandle& file, std::string_view folder, std::string_view name) {
-    const auto path = plat::ResolveExisting(name, plat::ToNativeFolder(folder));
-    return path && file.Open(*path);
-}
+using Kind = DataFileSearch::Place::Kind;
 
 }  // namespace
 
@@ -44,69 +41,117 @@ void CPackFile::Close() {
     m_bufferLength = 0;
 }
 
-int CPackFile::Open(std::string_view path) {
+int CPackFile::Open(std::string_view path) { return Open(path, nullptr); }
+
+int CPackFile::Open(std::string_view path, DataFileSearch* search) {
     Close();
+    if (search) *search = DataFileSearch{};
     if (!packnames::IsSafeGameName(path)) return 0;
+    m_search = search;
     const std::string hdd = ReadSetting(kSettingHddInstallPath);
     const std::string cd = ReadSetting(kSettingCdInstallPath);
     // A loose file that is found wins, also when it turns out to be damaged: the bundle is
     // not a fallback for a broken file.
-    const Found loose = OpenLoose(path, hdd, cd);
-    if (loose == Found::opened || (loose == Found::missing && OpenFromBundle(path, hdd, cd))) return 1;
+    Found found = OpenLoose(path, hdd, cd);
+    if (found == Found::missing) found = OpenFromBundle(path, hdd, cd);
+    m_search = nullptr;
+    if (search) {
+        search->outcome = found == Found::opened   ? DataFileSearch::Outcome::found
+                          : found == Found::damaged ? DataFileSearch::Outcome::damaged
+                                                    : DataFileSearch::Outcome::missing;
+        if (found == Found::opened) {
+            search->foundAt = m_file.Path();
+            search->inBundle = m_inBundle != 0;
+        }
+    }
+    if (found == Found::opened) return 1;
     Close();
     return 0;
 }
 
+bool CPackFile::OpenBelow(CPackFileHandle& file, Kind kind, const char* setting, std::string_view folder,
+                          std::string_view name) {
+    // The parts of the name are matched without regard to case.
+    const std::filesystem::path base = plat::ToNativeFolder(folder);
+    const auto path = plat::ResolveExisting(name, base);
+    const bool opened = path && file.Open(*path);
+    if (m_search)
+        m_search->places.push_back(
+            {kind, setting, std::string(folder), opened ? *path : base / plat::ToSlashes(name), opened});
+    return opened;
+}
+
+CPackFile::Found CPackFile::Refuse(std::string reason) {
+    if (m_search) {
+        m_search->damage = std::move(reason);
+        m_search->foundAt = m_file.Path();
+        m_search->inBundle = m_inBundle != 0;
+    }
+    return Found::damaged;
+}
+
 CPackFile::Found CPackFile::OpenLoose(std::string_view path, std::string_view hddFolder,
                                       std::string_view cdFolder) {
-    if (!OpenBelow(m_file, hddFolder, path) && !OpenBelow(m_file, cdFolder, path)) return Found::missing;
+    if (!OpenBelow(m_file, Kind::loose, kSettingHddInstallPath.name, hddFolder, path) &&
+        !OpenBelow(m_file, Kind::loose, kSettingCdInstallPath.name, cdFolder, path))
+        return Found::missing;
     // Positions and lengths are 32-bit throughout the game's formats.
-    if (m_file.Size() > std::numeric_limits<std::uint32_t>::max()) return Found::damaged;
+    if (m_file.Size() > std::numeric_limits<std::uint32_t>::max()) return Refuse("larger than 4 GiB");
     m_containerLength = static_cast<std::uint32_t>(m_file.Size());
     m_entryOffset = 0;
     m_pos = 0;
     if (packnames::HasExtension(path, ".sld")) {
         m_lzss = 1;
         m_streamEnd = ContainerEnd();
-        return ResetDecoder() ? Found::opened : Found::damaged;
+        if (!ResetDecoder()) return Refuse(kBadLzssHeader);
     }
     return Found::opened;
 }
 
-bool CPackFile::OpenFromBundle(std::string_view path, std::string_view hddFolder, std::string_view cdFolder) {
+CPackFile::Found CPackFile::OpenFromBundle(std::string_view path, std::string_view hddFolder,
+                                           std::string_view cdFolder) {
     const packnames::SplitName split = packnames::SplitGamePath(path);
-    if (split.folder.empty()) return false;
+    if (split.folder.empty()) return Found::missing;
     const std::string base = packnames::BundleBase(split.folder);
 
     // The disc's index is used only when the hard disk has none; the data file always comes
     // from the folder whose index opened.
     CPackFileHandle index;
     std::string_view folder = hddFolder;
-    if (!OpenBelow(index, folder, base + ".idx")) {
+    const char* setting = kSettingHddInstallPath.name;
+    if (!OpenBelow(index, Kind::bundleIndex, setting, folder, base + ".idx")) {
         folder = cdFolder;
-        if (!OpenBelow(index, folder, base + ".idx")) return false;
+        setting = kSettingCdInstallPath.name;
+        if (!OpenBelow(index, Kind::bundleIndex, setting, folder, base + ".idx")) return Found::missing;
     }
-    if (index.Size() > kMaxIndexBytes) return false;
+    if (index.Size() > kMaxIndexBytes) {
+        if (m_search) {
+            m_search->damage = "its bundle index is larger than 64 MiB";
+            m_search->foundAt = index.Path();
+        }
+        return Found::damaged;
+    }
     std::vector<std::uint8_t> records(static_cast<std::size_t>(index.Size()));
     records.resize(index.ReadAt(0, records.data(), records.size()));
     index.Close();
 
     const auto record = packnames::FindBundleRecord(records, split.name);
-    if (!record) return false;
-    if (!OpenBelow(m_file, folder, base + ".bnd")) return false;
-    // An entry must lie inside the data file, or its reads would pick up whatever follows.
-    if (std::uint64_t{record->offset} + record->size > m_file.Size()) return false;
-
+    if (!record) return Found::missing;
+    if (!OpenBelow(m_file, Kind::bundleData, setting, folder, base + ".bnd")) return Found::missing;
     m_inBundle = 1;
+    // An entry must lie inside the data file, or its reads would pick up whatever follows.
+    if (std::uint64_t{record->offset} + record->size > m_file.Size())
+        return Refuse("its entry runs past the end of the bundle");
+
     m_entryOffset = record->offset;
     m_containerLength = record->size;
     m_pos = m_entryOffset;
     if (packnames::HasExtension(path, ".sld")) {
         m_lzss = 1;
         m_streamEnd = ContainerEnd();
-        return ResetDecoder();
+        if (!ResetDecoder()) return Refuse(kBadLzssHeader);
     }
-    return true;
+    return Found::opened;
 }
 
 bool CPackFile::ResetDecoder() {

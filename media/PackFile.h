@@ -21,6 +21,7 @@
 #include <memory>
 #include <string_view>
 
+#include "media/DataFileSearch.h"
 #include "media/LzssDecoder.h"
 #include "media/PackFileHandle.h"
 
@@ -37,6 +38,9 @@ public:
     // first unpacked byte), 0 otherwise, with no message. An object already open is closed
     // first. Names that are absolute or hold a ".." part are refused.
     int Open(std::string_view path);
+    // The same lookup, also telling in *search (when given) every place it tried and whether
+    // the file was found, missing, or there but refused as damaged.
+    int Open(std::string_view path, DataFileSearch* search);
 
     // Bytes delivered into buffer: at most count, 0 at the end.
     virtual unsigned Read(void* buffer, unsigned count);
@@ -68,7 +72,13 @@ public:
 private:
     enum class Found { missing, opened, damaged };
     Found OpenLoose(std::string_view path, std::string_view hddFolder, std::string_view cdFolder);
-    bool OpenFromBundle(std::string_view path, std::string_view hddFolder, std::string_view cdFolder);
+    Found OpenFromBundle(std::string_view path, std::string_view hddFolder, std::string_view cdFolder);
+    // Opens game path `name` below the install folder `folder` (the value of `setting`) into
+    // file, and notes the attempt in the search being recorded.
+    bool OpenBelow(CPackFileHandle& file, DataFileSearch::Place::Kind kind, const char* setting, std::string_view folder,
+                   std::string_view name);
+    // Notes why a file that was found is refused; gives Found::damaged.
+    Found Refuse(std::string reason);
     // Reads the u32 unpacked size at the current position and resets the decoder; the stored
     // stream then runs to m_streamEnd. False for a header that is cut off or a size the stored
     // bytes cannot produce.
@@ -94,6 +104,8 @@ private:
     std::uint64_t m_streamEnd = 0;        // end of the stored LZSS data (file offset)
     std::uint32_t m_unpackedRead = 0;     // unpacked bytes delivered so far
     std::uint64_t m_pos = 0;              // position in the underlying file
+
+    DataFileSearch* m_search = nullptr;  // the search being recorded, during Open only
 
     std::unique_ptr<std::uint8_t[]> m_buffer;  // read-ahead of the underlying file
     std::uint64_t m_bufferStart = 0;

@@ -31,8 +31,8 @@ Bytes CrossingNulFile() {
         0x01,  // item 0 a literal
         0,
     };
-    Bytes file(packfmt::kMessageHeaderSize, 0);
-    file.insert(file.end(), stream.begin(), stream.end());
+    Bytes file = stream;
+    file.insert(file.begin(), packfmt::kMessageHeaderSize, 0);  // a zero header
     return file;
 }
 
@@ -113,6 +113,34 @@ TEST(MessageTextIndexTest, DamagedFilesStayInsideTheirBytes) {
     }
 }
 
+TEST(MessageTextIndexTest, IntactOnlyWhenWholeAndEveryTextEnded) {
+    const Bytes whole = tools::BuildMessageFile(FixtureTexts());
+    // The stream of the first two texts behind the header of them all: a file cut exactly where
+    // a text ends.
+    Bytes atTextEnd = tools::BuildMessageFile({FixtureTexts()[0], FixtureTexts()[1]});
+    std::copy(whole.begin(), whole.begin() + packfmt::kMessageHeaderSize, atTextEnd.begin());
+    // A last text without its NUL, the header saying just as much.
+    const std::string open = "no end";
+    Bytes unended = tools::LzssEncode(Bytes(open.begin(), open.end()));
+    unended.insert(unended.begin(), {static_cast<std::uint8_t>(open.size()), 0, 0, 0});
+    const struct {
+        const char* what;
+        Bytes file;
+        bool intact;
+    } cases[] = {
+        {"the whole file", whole, true},
+        {"no texts at all", tools::BuildMessageFile({}), true},
+        {"a reference across a NUL, zero header", CrossingNulFile(), true},
+        {"cut inside the stream", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2)), false},
+        {"cut by one byte", Bytes(whole.begin(), whole.end() - 1), false},
+        {"cut where a text ends", atTextEnd, false},
+        {"the header alone", Bytes(whole.begin(), whole.begin() + packfmt::kMessageHeaderSize), false},
+        {"shorter than the header", Bytes{1, 2}, false},
+        {"a last text without its NUL", unended, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CMessageTextIndex(c.file).Intact(), c.intact) << c.what;
+}
+
 class MessageFileTest : public ::testing::Test {
 protected:
     void SetUp() override { FreeMessageFile(); }
@@ -130,6 +158,21 @@ TEST_F(MessageFileTest, MissingFileGivesTheErrorTextUntilItAppears) {
     EXPECT_EQ(GetMessageText(2), "");
     FreeMessageFile();
     EXPECT_FALSE(MessageFileLoaded());
+}
+
+TEST_F(MessageFileTest, ACutFileStaysLoadedButIsNotIntact) {
+    EXPECT_FALSE(MessageFileIntact()) << "nothing loaded";
+    const Bytes whole = tools::BuildMessageFile(FixtureTexts());
+    inst.Put(InstallFolders::hdd, "data/MESSAGE.dat", whole);
+    ASSERT_TRUE(LoadMessageFile());
+    EXPECT_TRUE(MessageFileIntact());
+    inst.Put(InstallFolders::hdd, "data/MESSAGE.dat", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 3)));
+    EXPECT_TRUE(LoadMessageFile()) << "every byte there was read";
+    EXPECT_TRUE(MessageFileLoaded());
+    EXPECT_FALSE(MessageFileIntact());
+    EXPECT_EQ(GetMessageText(0), "text zero") << "its complete texts are still served";
+    FreeMessageFile();
+    EXPECT_FALSE(MessageFileIntact());
 }
 
 TEST_F(MessageFileTest, LoadsFromTheDataBundleAndReloadsOnLoad) {

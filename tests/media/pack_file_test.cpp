@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -101,6 +102,93 @@ TEST_F(PackFileTest, LookupOrderOverLooseFilesAndBundles) {
             EXPECT_EQ(got, std::nullopt);
         }
     }
+}
+
+// Every place the lookup tried, as "<kind><present><folder>" words: kind L loose, I bundle index,
+// D bundle data; + there, - not; H the hard-disk folder, C the disc folder.
+std::string PlacesTried(const DataFileSearch& search) {
+    std::string out;
+    for (const DataFileSearch::Place& p : search.places) {
+        if (!out.empty()) out += ' ';
+        out += p.kind == DataFileSearch::Place::Kind::loose ? 'L' : p.kind == DataFileSearch::Place::Kind::bundleIndex ? 'I' : 'D';
+        out += p.present ? '+' : '-';
+        out += p.setting == "HDD_INSTALL_PATH" ? 'H' : p.setting == "CD_INSTALL_PATH" ? 'C' : '?';
+    }
+    return out;
+}
+
+TEST_F(PackFileTest, SearchTellsEveryPlaceTriedAndWhatItCameTo) {
+    using F = InstallFolders;
+    using O = DataFileSearch::Outcome;
+    const Bytes lzss = tools::LzssEncodeFile(B("packed map"));
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<void(const InstallFolders&)> lay;
+        O outcome;
+        const char* places;
+        const char* foundAt;  // below the install root; "" for none
+        bool inBundle;
+    } cases[] = {
+        {"loose on the hard disk", "data\\map01.atr", [](const F& i) { i.Put(F::hdd, "data/map01.atr", "x"); }, O::found,
+         "L+H", "hdd/data/map01.atr", false},
+        {"loose on the disc", "data\\map01.atr", [](const F& i) { i.Put(F::cd, "data/map01.atr", "x"); }, O::found,
+         "L-H L+C", "cd/data/map01.atr", false},
+        {"in the hard disk's bundle", "data\\map01.atr",
+         [](const F& i) { PutBundle(i, F::hdd, "data", {{"map01.atr", B("x")}}); }, O::found, "L-H L-C I+H D+H",
+         "hdd/data.bnd", true},
+        {"nowhere", "data\\map01.atr", [](const F&) {}, O::missing, "L-H L-C I-H I-C", "", false},
+        {"not in the hard disk's index; the disc's is not asked", "data\\map01.atr",
+         [](const F& i) {
+             PutBundle(i, F::hdd, "data", {{"other.atr", B("x")}});
+             PutBundle(i, F::cd, "data", {{"map01.atr", B("x")}});
+         },
+         O::missing, "L-H L-C I+H", "", false},
+        {"named by the index, its data file gone", "data\\map01.atr",
+         [](const F& i) {
+             PutBundle(i, F::cd, "data", {{"map01.atr", B("x")}});
+             i.Remove(F::cd, "data.bnd");
+         },
+         O::missing, "L-H L-C I-H I+C D-C", "", false},
+        {"a loose compressed file cut inside its header", "data\\map01.sld",
+         [](const F& i) { i.Put(F::cd, "data/map01.sld", "\x10\x00"); }, O::damaged, "L-H L+C", "cd/data/map01.sld", false},
+        {"a compressed file in the bundle", "data\\map01.sld",
+         [&](const F& i) { PutBundle(i, F::hdd, "data", {{"map01.sld", lzss}}); }, O::found, "L-H L-C I+H D+H",
+         "hdd/data.bnd", true},
+        {"a bundle entry running past its data file", "data\\map01.atr",
+         [](const F& i) {
+             PutBundle(i, F::hdd, "data", {{"map01.atr", B("0123")}});
+             i.Put(F::hdd, "data.bnd", "01");
+         },
+         O::damaged, "L-H L-C I+H D+H", "hdd/data.bnd", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallFolders fresh;
+        c.lay(fresh);
+        DataFileSearch search;
+        CPackFile traced, plain;
+        EXPECT_EQ(traced.Open(c.name, &search), c.outcome == O::found ? 1 : 0);
+        EXPECT_EQ(plain.Open(c.name), c.outcome == O::found ? 1 : 0) << "the plain lookup answers the same";
+        EXPECT_EQ(search.outcome, c.outcome);
+        EXPECT_EQ(PlacesTried(search), c.places);
+        EXPECT_EQ(search.foundAt, *c.foundAt ? fresh.Root() / c.foundAt : std::filesystem::path());
+        EXPECT_EQ(search.inBundle, c.inBundle);
+        EXPECT_EQ(search.damage.empty(), c.outcome != O::damaged) << search.damage;
+        for (const DataFileSearch::Place& p : search.places) {
+            // Each place names the folder as its setting stores it, and the file below it.
+            const auto folder = p.setting == "HDD_INSTALL_PATH" ? fresh.Path(F::hdd) : fresh.Path(F::cd);
+            EXPECT_EQ(p.folder, folder.string() + "/");
+            EXPECT_EQ(p.path.string().rfind(folder.string() + "/", 0), 0u) << p.path;
+        }
+    }
+    // A name the lookup refuses is tried nowhere.
+    DataFileSearch search;
+    search.places.push_back({});
+    CPackFile f;
+    EXPECT_EQ(f.Open("../outside.txt", &search), 0);
+    EXPECT_EQ(search.outcome, O::missing);
+    EXPECT_TRUE(search.places.empty());
 }
 
 TEST_F(PackFileTest, BundleRules) {
