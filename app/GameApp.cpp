@@ -2,10 +2,10 @@
 
 #include "app/MainWindow.h"
 #include "app/PrivateMessages.h"
-#include "app/Settings.h"
 #include "app/TickTimer.h"
 #include "platform/Cursor.h"
 #include "platform/MessageQueue.h"
+#include "platform/Settings.h"
 
 CGameApp::CGameApp() = default;
 

@@ -4,35 +4,26 @@
 #include <filesystem>
 
 #include "app/GameApp.h"
+#include "app/GameParts.h"
 #include "app/GuiManager.h"
 #include "app/MainWindowHost.h"
 #include "app/MessageWindow.h"
 #include "app/PrivateMessages.h"
 #include "app/Random.h"
 #include "app/ScrollList.h"
-#include "app/Settings.h"
 #include "app/TickTimer.h"
-#include "battle/rules/UnitTables.h"
-#include "campaign/CampaignScreens.h"
-#include "campaign/SaveFile.h"
-#include "campaign/SaveImage.h"
 #include "media/Dib.h"
 #include "media/MessageText.h"
+#include "media/PngReader.h"
 #include "media/SoundManager.h"
-#include "party/PartyScreens.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
+#include "platform/Settings.h"
 #include "platform/UserFiles.h"
 #include "render/QZDraw.h"
 
-int g_seOn = 1;
-std::uint8_t g_seVolume = 70;
-int g_voiceOn = 1;
-std::uint8_t g_voiceVolume = 80;
-int g_bgmOn = 1;
-std::uint8_t g_bgmVolume = 100;
 MainWindow* g_mainWindow = nullptr;
 
 namespace {
@@ -66,6 +57,7 @@ MainWindow::MainWindow() {
     m_attackCheck = ReadSettingDword("AttackCheck", 1);
     m_effectOn = ReadSettingDword("EFFECT", 1);
     g_guiManager = nullptr;
+    SetPngErrorCaption(GetTitle());
 
     // Centred on the desktop; both halves round toward zero, so a small desktop gives a
     // negative position.
@@ -127,7 +119,6 @@ int MainWindow::OnCreate() {
     g_soundManager = new CSoundManager();
     g_soundManager->Init(Handle(), 8, nullptr);
     LoadMessageFile();
-    SetKnightUnitRowNumbers();
 
     m_draw = CQZDraw::Create(Handle(), kWidth, kHeight, m_fullScreen, 0);
     if (!m_draw) {
@@ -139,7 +130,7 @@ int MainWindow::OnCreate() {
     InstallMessageWindowHost(this);
 
     // The new-game image; a failed write has shown its notice and start-up goes on.
-    WriteBlockToFile(plat::UserFilePath("DefData.dat").string(), BuildSaveBlock(kSaveKindField));
+    TheGameParts().WriteNewGameImage(*this);
     return 0;
 }
 
@@ -168,23 +159,7 @@ void MainWindow::OnClose() {
     DestroyWindow();
 }
 
-void MainWindow::DeleteScreens() {
-    DeleteAndClear(m_worldMapScreen);
-    DeleteAndClear(m_growthScreen);
-    DeleteAndClear(m_unitScreen);
-    DeleteAndClear(m_characterScreen);
-    DeleteAndClear(m_pairingScreen);
-    DeleteAndClear(m_squadScreen);
-    DeleteAndClear(m_systemScreen);
-    DeleteAndClear(m_scenarioSelect);
-    DeleteAndClear(m_eventScreen);
-    DeleteAndClear(m_resultScreen);
-    // The scene windows free themselves on close.
-    if (m_prologueWindow) plat::SendMessage(m_prologueWindow->Handle(), plat::WM_CLOSE);
-    m_prologueWindow = nullptr;
-    if (m_endingWindow) plat::SendMessage(m_endingWindow->Handle(), plat::WM_CLOSE);
-    m_endingWindow = nullptr;
-}
+void MainWindow::DeleteScreens() { TheGameParts().DeleteScreens(*this); }
 
 void MainWindow::StopGuiManager() {
     if (!g_guiManager) return;

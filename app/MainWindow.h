@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "media/SoundSwitches.h"  // the main window reads them at creation, the system menu writes them
 #include "platform/NativeWindow.h"
 #include "platform/Window.h"
 
@@ -98,7 +99,8 @@ public:
     // The handler of the numbers 2024..2061 and 50001; `handled` is false for any other.
     plat::LRESULT DispatchPrivate(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam, bool& handled);
 
-    // ---- screens and the title (MainWindowScreens.cpp)
+    // ---- screens and the title (MainWindowScreens.cpp); the screens are the game parts'
+    // (GameParts.h), which keep them in the typed fields below
     void ShowScreen(int type, int open);
     void ShowTitle();
     void SetTitleMode(int flag);
@@ -107,6 +109,14 @@ public:
     void ClearFrontToBlack();
     // The screen object open for a type, or nullptr.
     CGameScreen* OpenScreen(int type) const;
+
+    // ---- the battle life cycle, run by the game parts (MainWindowMessages.cpp)
+    // 2027: skip 0 starts a battle, 1 goes on as after one.
+    void InitTactics(int skip);
+    // 2028: skipped 1 after a skipped battle.
+    void ReturnFromBattle(int skipped);
+    // 50001 (path null) and the system menu's load; answers 0.
+    int RestoreBattle(int scenario, const char* path);
 
     // ---- controls, layers and the message pump (MainWindowLayers.cpp)
     void OnFirstIdle();
@@ -285,12 +295,5 @@ private:
 // opposite keys held together.
 int ArrowScrollDirection(bool up, bool down, bool left, bool right);
 
-// The sound switches and volumes read at creation and written by the system menu.
-extern int g_seOn;
-extern std::uint8_t g_seVolume;
-extern int g_voiceOn;
-extern std::uint8_t g_voiceVolume;
-extern int g_bgmOn;
-extern std::uint8_t g_bgmVolume;
 // The main window for the scenario host services; set at battle set-up.
 extern MainWindow* g_mainWindow;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
+#include "app/GameParts.h"
 #include "app/GameScreen.h"
 #include "app/GuiControl.h"
 #include "app/GuiManager.h"
@@ -14,16 +14,12 @@
 #include "app/MessageWindow.h"
 #include "app/PrivateMessages.h"
 #include "app/ScrollList.h"
-#include "campaign/CampaignState.h"
-#include "campaign/SaveFile.h"
-#include "campaign/SaveImage.h"
 #include "media/Dib.h"
 #include "media/Music.h"
 #include "media/SoundManager.h"
 #include "platform/Input.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
-#include "platform/UserFiles.h"
 
 namespace {
 
@@ -58,7 +54,6 @@ constexpr int kQuestionCharacterRow = 16;
 constexpr const char* kQuitQuestion =
     "\x83\x51\x81\x5B\x83\x80\x82\xF0\x8F\x49\x97\xB9\x82\xB5\x82\xC4\x82\xE0\x82\xE6\x82\xA2\x82\xC5\x82\xB7"
     "\x82\xA9\x81\x48";
-constexpr const char* kNewGameFile = "DefData.dat";
 
 // Prologue and system menu screen types (2025).
 constexpr int kPrologueScreen = 18;
@@ -362,16 +357,12 @@ void MainWindow::RunOwnCommand(int id) {
 }
 
 void MainWindow::StartNewGame() {
-    // Without the new-game image (LoadFileToBlock has told the player why) the title stays
+    // Without a new-game image to start from (the player has been told why) the title stays
     // as it is, controls and all.
-    std::optional<SaveBlock> block = LoadFileToBlock(plat::UserFilePath(kNewGameFile).string());
-    if (!block) return;
+    if (!TheGameParts().LoadNewGame(*this)) return;
     RemoveControls(1);
     LockRenderer(0);
-    ApplySaveBlock(*block);  // a refused image has shown its notice; the game starts anyway
-    block.reset();
     m_gameActive = 1;
-    VictoryFlags.fill(0);
     plat::PostMessage(Handle(), MSG_SHOW_SCREEN, kPrologueScreen, 1);
 }
 

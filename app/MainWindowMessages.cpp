@@ -1,5 +1,6 @@
 // The main window's procedure: the draw system's filter, the standard messages, and the
 // dispatcher of the private messages screens and battle code send.
+#include "app/GameParts.h"
 #include "app/GuiManager.h"
 #include "app/GuiRequests.h"
 #include "app/MainWindow.h"
@@ -83,17 +84,26 @@ plat::LRESULT MainWindow::DispatchPrivate(plat::UINT message, plat::WPARAM wPara
         case MSG_REFRESH_SCROLL_LISTS: OnSyncScrollThumbs(); return 0;
         case MSG_DRAW_IN_MESSAGE_WINDOW: OnDrawInMessageWindow(*Pointer<const PictureRequest>(wParam)); return 0;
         case MSG_IS_MESSAGE_DONE: return OnIsMessageDone(Int(wParam));
-        // No handler: text done (2024), 2029, 2045; the battle's start, end and restore (2027,
-        // 2028, 50001) join with the battle life cycle.
+        case MSG_INIT_TACTICS: InitTactics(Int(wParam)); return 0;
+        case MSG_RETURN_FROM_BATTLE: ReturnFromBattle(Int(wParam)); return 0;
+        case MSG_RESTORE_BATTLE: return RestoreBattle(Int(wParam), reinterpret_cast<const char*>(lParam));
+        // No handler: text done (2024), 2029, 2045.
         case MSG_TEXT_DONE:
         case MSG_NOTHING:
-        case MSG_INIT_TACTICS:
-        case MSG_RETURN_FROM_BATTLE:
-        case MSG_RESTORE_BATTLE:
         case 2045:
             return 0;
         default:
             handled = false;
             return 0;
     }
+}
+
+// ---- the battle life cycle: the game parts run it (GameParts.h)
+
+void MainWindow::InitTactics(int skip) { TheGameParts().InitTactics(*this, skip); }
+
+void MainWindow::ReturnFromBattle(int skipped) { TheGameParts().ReturnFromBattle(*this, skipped); }
+
+int MainWindow::RestoreBattle(int scenario, const char* path) {
+    return TheGameParts().RestoreBattle(*this, scenario, path);
 }

@@ -16,7 +16,7 @@
 #include "app/MessageWindow.h"
 #include "app/TextUtil.h"
 #include "media/Dib.h"
-#include "party/CharacterTable.h"
+#include "party/tables/CharacterTable.h"
 #include "platform/Input.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "media/LzssDecoder.h"
 #include "media/MessageText.h"
 #include "media/MessageTextIndex.h"
 #include "media/PackFile.h"
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 #include "tools/BundleWriter.h"
 #include "tools/LzssEncoder.h"

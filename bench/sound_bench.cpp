@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "media/SoundManager.h"
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 #include "platform/SoundMixer.h"
 #include "platform/SoundRecordingDevice.h"

@@ -10,9 +10,9 @@
 #include "app/GuiManager.h"
 #include "app/MainWindow.h"
 #include "app/MessageWindow.h"
-#include "app/Settings.h"
 #include "media/Dib.h"
 #include "platform/MessageQueue.h"
+#include "platform/Settings.h"
 #include "tools/SampleMessages.h"
 #include "tools/SamplePictures.h"
 

@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "battle/rules/RecordCodec.h"
 #include "battle/rules/UnitTables.h"
-#include "campaign/CampaignState.h"
-#include "campaign/EventFlagTable.h"
-#include "campaign/MissionTable.h"
-#include "campaign/PlaceTable.h"
 #include "campaign/SaveReservedTables.h"
-#include "campaign/ScenarioProgressTable.h"
-#include "party/CharacterTable.h"
-#include "party/SortiePairTable.h"
-#include "party/SquadTable.h"
-#include "party/StockTable.h"
+#include "campaign/tables/CampaignState.h"
+#include "campaign/tables/EventFlagTable.h"
+#include "campaign/tables/MissionTable.h"
+#include "campaign/tables/PlaceTable.h"
+#include "campaign/tables/ScenarioProgressTable.h"
+#include "party/tables/CharacterTable.h"
+#include "party/tables/SortiePairTable.h"
+#include "party/tables/SquadTable.h"
+#include "party/tables/StockTable.h"
+#include "platform/RecordCodec.h"
 
 // Absolute offsets of the body's parts inside the image.
 namespace save_offset {

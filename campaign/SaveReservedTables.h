@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/rules/RecordCodec.h"
+#include "platform/RecordCodec.h"
 
 // 17 rows of {u16, byte}, 3 bytes each with no padding.
 struct ReservedRow3 {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/TextUtil.h"
 #include "media/LzssDecoder.h"
 #include "media/PackFileFormat.h"
+#include "platform/SjisNames.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::span<const std::uint8_t> StreamOf(std::span<const std::uint8_t> file) {
 std::string FinishMessageText(const char* text, std::size_t length) {
     std::size_t keep = 0;
     while (keep < length) {
-        const bool pair = IsSjisLeadByte(static_cast<std::uint8_t>(text[keep])) && keep + 1 < length;
+        const bool pair = plat::IsSjisLead(static_cast<unsigned char>(text[keep])) && keep + 1 < length;
         const std::size_t step = pair ? 2 : 1;
         if (keep + step > CMessageTextIndex::kTextMax) break;
         keep += step;

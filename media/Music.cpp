@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/MainWindow.h"
 #include "media/SoundManager.h"
+#include "media/SoundSwitches.h"
 #include "platform/Clock.h"
 
 const char* const g_musicFolder = "bgm\\";

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "media/PackFileFormat.h"
 #include "media/PackFileNames.h"
 #include "platform/PathResolve.h"
+#include "platform/Settings.h"
 
 namespace {
 

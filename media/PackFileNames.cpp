@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/TextUtil.h"
 #include "media/PackFileFormat.h"
 #include "platform/PathResolve.h"
+#include "platform/SjisNames.h"
 
 namespace packnames {
 namespace {
@@ -16,7 +16,7 @@ unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cas
 std::size_t LastSlash(std::string_view s) {
     std::size_t last = std::string_view::npos;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (IsSjisLeadByte(static_cast<std::uint8_t>(s[i])) && i + 1 < s.size()) {
+        if (plat::IsSjisLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
             ++i;
             continue;
         }
@@ -29,7 +29,7 @@ std::size_t LastSlash(std::string_view s) {
 std::size_t ExtensionDot(std::string_view s) {
     std::size_t dot = std::string_view::npos;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (IsSjisLeadByte(static_cast<std::uint8_t>(s[i])) && i + 1 < s.size()) {
+        if (plat::IsSjisLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
             ++i;
             continue;
         }
@@ -46,7 +46,7 @@ bool SameName(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         const auto x = static_cast<unsigned char>(a[i]);
         const auto y = static_cast<unsigned char>(b[i]);
-        if (IsSjisLeadByte(x)) {
+        if (plat::IsSjisLead(x)) {
             // Lead bytes are never letters; the pair must match byte for byte.
             if (x != y) return false;
             if (i + 1 < a.size() && a[i + 1] != b[i + 1]) return false;

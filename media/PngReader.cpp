@@ -5,9 +5,10 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "media/Dib.h"
 #include "media/DibStream.h"
 #include "platform/MessageBox.h"
@@ -130,10 +131,18 @@ bool ReadPngImage(PngReadState& st) {
 
 }  // namespace
 
-const char* PngErrorCaption() {
-    static const std::string caption = MainWindow::GetTitle();
-    return caption.c_str();
+namespace {
+
+std::string& ErrorCaption() {
+    static std::string caption;
+    return caption;
 }
+
+}  // namespace
+
+void SetPngErrorCaption(std::string caption) { ErrorCaption() = std::move(caption); }
+
+const char* PngErrorCaption() { return ErrorCaption().c_str(); }
 
 PngBgra ConvertPngPixel(const PngPixelFormat& f, const std::uint8_t* p) {
     PngBgra out;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // How the decoded pixels of one image are read.
 struct PngPixelFormat {
@@ -27,5 +28,8 @@ struct PngBgra {
 // A palette index past the palette reads black.
 PngBgra ConvertPngPixel(const PngPixelFormat& format, const std::uint8_t* pixel);
 
-// Caption of the box that shows a PNG library error.
+// Caption of the box that shows a PNG library error: the game's window title, handed in by the
+// main window when it is created (empty until then). Set it before pictures load on other
+// threads; the pointer PngErrorCaption returns lasts until the next SetPngErrorCaption.
+void SetPngErrorCaption(std::string caption);
 const char* PngErrorCaption();

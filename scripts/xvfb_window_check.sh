@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Shows the game's window on a virtual X display (Xvfb) and checks, from the X server's side,
-# that the window shows the picture the game drew (the XvfbWindow tests of render_tests); the
+# that the window shows the picture the game drew (the XvfbWindow tests of app_tests); the
 # sample title's screen shot is left in screenshots/ of the current folder. ctest runs it as
 # XvfbWindowCheck. Without Xvfb it says so and exits 77, which ctest counts as skipped.
 #
-#   scripts/xvfb_window_check.sh build/bin/render_tests
+#   scripts/xvfb_window_check.sh build/bin/app_tests
 set -euo pipefail
 
 tests="${1:-}"
 if [[ -z "$tests" || ! -x "$tests" ]]; then
-  echo "usage: $0 path/to/render_tests" >&2
+  echo "usage: $0 path/to/app_tests" >&2
   exit 2
 fi
 if ! command -v Xvfb >/dev/null 2>&1; then

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "battle/rules/RecordCodec.h"
+#include "platform/RecordCodec.h"
 
 // One of the ten weapon entries of a unit.
 struct WeaponSlot {

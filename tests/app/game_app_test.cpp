@@ -6,11 +6,11 @@
 #include "app/GameApp.h"
 #include "app/MainWindow.h"
 #include "app/PrivateMessages.h"
-#include "app/Settings.h"
 #include "app/TickTimer.h"
 #include "platform/Input.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
+#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "tests/support/TempSettingsDir.h"
 

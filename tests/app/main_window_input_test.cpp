@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/GuiControl.h"
@@ -10,17 +10,13 @@
 #include "app/MessageWindow.h"
 #include "app/PrivateMessages.h"
 #include "app/ScrollList.h"
-#include "campaign/CampaignState.h"
-#include "campaign/SaveFile.h"
-#include "campaign/SaveImage.h"
-#include "campaign/SaveNotice.h"
 #include "media/Dib.h"
 #include "platform/Input.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
-#include "platform/UserFiles.h"
 #include "platform/Window.h"
-#include "tests/support/GuiInputGame.h"
+#include "tests/support/app/GuiInputGame.h"
 
 namespace {
 
@@ -218,43 +214,29 @@ class TitleCommandTest : public MainWindowInputTest {
 protected:
     void SetUp() override {
         MainWindowInputTest::SetUp();
-        SetSaveNoticeHandler([this](const SaveNotice& n) { notices.push_back(n.textNumber); });
-        VictoryFlags.fill(0);
-        VictoryFlags[0] = 1;
-        VictoryFlags[128] = 0xFFFFFFFF;
+        plat::SetMessageBoxHandler([this](const std::string& text, const std::string&, plat::UINT) {
+            boxes.push_back(text);
+            return plat::IDOK;
+        });
         mw->m_gameActive = 0;
         Add(GuiControl::kButton, {0, 0, 50, 50}, 1101);
         Add(GuiControl::kButton, {60, 0, 110, 50}, 1102);
     }
     void TearDown() override {
-        SetSaveNoticeHandler({});
+        plat::SetMessageBoxHandler({});
         MainWindowInputTest::TearDown();
     }
-    std::vector<int> notices;
+    std::vector<std::string> boxes;
 };
 
-TEST_F(TitleCommandTest, NewGameAppliesTheImageClearsTheVictoryFlagsAndOpensThePrologue) {
-    ASSERT_EQ(WriteBlockToFile(plat::UserFilePath("DefData.dat").string(), BuildSaveBlock(kSaveKindField)), 0);
+// The main window alone has no campaign to start (the game parts bring it): the player is told
+// so and the title stays as it is.
+TEST_F(TitleCommandTest, NewGameWithoutTheGamePartsSaysItCannotStartAndStaysAtTheTitle) {
     Click(10, 10);
-    EXPECT_TRUE(notices.empty());
-    EXPECT_TRUE(g_guiManager->m_controls.empty());
-    EXPECT_EQ(GuiLayer, 0);
-    EXPECT_FALSE(g_guiManager->LockRequested());
-    EXPECT_EQ(mw->m_gameActive, 1);
-    EXPECT_TRUE(std::all_of(VictoryFlags.begin(), VictoryFlags.end(), [](std::uint32_t v) { return v == 0; }));
-    const auto posted = TakePosted(MSG_SHOW_SCREEN);
-    ASSERT_TRUE(posted);
-    EXPECT_EQ(posted->wParam, 18u);
-    EXPECT_EQ(posted->lParam, 1);
-}
-
-TEST_F(TitleCommandTest, NewGameWithoutItsImageTellsWhyAndStaysAtTheTitle) {
-    std::filesystem::remove(plat::UserFilePath("DefData.dat"));
-    Click(10, 10);
-    EXPECT_EQ(notices, std::vector<int>{kTextReadFailed});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "新しいゲームを始められません。");
     EXPECT_EQ(g_guiManager->m_controls.size(), 2u);  // the title keeps its menu
     EXPECT_EQ(mw->m_gameActive, 0);
-    EXPECT_EQ(VictoryFlags[0], 1u);
     EXPECT_FALSE(TakePosted(MSG_SHOW_SCREEN));
 }
 

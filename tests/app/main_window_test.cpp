@@ -2,65 +2,78 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ControlTables.h"
+#include "app/GameParts.h"
 #include "app/GuiManager.h"
 #include "app/GuiRequests.h"
 #include "app/MainWindow.h"
 #include "app/PrivateMessages.h"
-#include "app/Settings.h"
-#include "battle/rules/UnitTables.h"
-#include "campaign/CampaignScreens.h"
-#include "campaign/SaveImage.h"
 #include "media/Dib.h"
-#include "party/PartyScreens.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
+#include "platform/Settings.h"
 #include "platform/UserFiles.h"
 #include "platform/Window.h"
-#include "tests/support/HeadlessGame.h"
-#include "tests/support/SampleGame.h"
-#include "tests/support/TempSettingsDir.h"
-#include "tests/support/TempWorkDir.h"
-#include "tools/SampleMessages.h"
-#include "tools/SamplePictures.h"
+#include "tests/support/app/GuiInputGame.h"
+#include "tests/support/app/HeadlessGame.h"
+#include "tests/support/app/SampleGame.h"
 
 namespace {
 
 // A game started in a fresh folder holding the sample pictures and texts, with its own
 // settings (EFFECT off unless a test wants the fades' steps).
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testsupport::WriteSampleFolder(work.Path());
-    }
-
-    // Starts the game and runs it to the title screen.
-    MainWindow& Start() {
-        game = std::make_unique<testsupport::HeadlessGame>();
-        EXPECT_TRUE(game->Started());
-        EXPECT_TRUE(testsupport::RunToTitle(*game));
-        return game->Window();
-    }
-
-    testsupport::TempWorkDir work;
-    testsupport::TempSettingsDir settings;
-    std::unique_ptr<testsupport::HeadlessGame> game;
-};
+class MainWindowTest : public testsupport::SampleGameTest {};
 
 std::uint32_t Pixel(const CDib& d, int x, int y) { return d.GetPixelRGB(x, y) & 0xFFFFFF; }
 
+// Parts that write down each call the main window makes into the layers above it.
+class RecordingParts : public GameParts {
+public:
+    void ShowScreen(MainWindow&, int type, int open) override { Note("ShowScreen", type, open); }
+    CGameScreen* OpenScreen(const MainWindow&, int type) const override {
+        return type == 7 ? screen : nullptr;
+    }
+    void DeleteScreens(MainWindow&) override { calls.push_back("DeleteScreens"); }
+    void WriteNewGameImage(MainWindow&) override { calls.push_back("WriteNewGameImage"); }
+    bool LoadNewGame(MainWindow&) override {
+        calls.push_back("LoadNewGame");
+        return newGameStarts;
+    }
+    void InitTactics(MainWindow&, int skip) override { Note("InitTactics", skip); }
+    void ReturnFromBattle(MainWindow&, int skipped) override { Note("ReturnFromBattle", skipped); }
+    int RestoreBattle(MainWindow&, int scenario, const char* path) override {
+        Note("RestoreBattle", scenario);
+        calls.back() += std::string(" ") + (path ? path : "(none)");
+        return 0;
+    }
+
+    void Note(const char* name, int a, int b = -1) {
+        calls.push_back(std::string(name) + " " + std::to_string(a) + (b >= 0 ? " " + std::to_string(b) : ""));
+    }
+
+    std::vector<std::string> calls;
+    bool newGameStarts = true;
+    CGameScreen* screen = nullptr;
+};
+
+class MainWindowPartsTest : public MainWindowTest {
+protected:
+    // Installed before the game starts (the fixture's members exist before SetUp runs).
+    RecordingParts parts;
+    ScopedGameParts installed{parts};
+};
+
 }  // namespace
 
-TEST_F(MainWindowTest, StartUpWritesTheNewGameImageAndShowsTheTitle) {
+TEST_F(MainWindowTest, StartUpShowsTheTitle) {
     { std::ofstream(plat::UserFilePath("Error.log")) << "old"; }
     MainWindow& mw = Start();
     EXPECT_FALSE(std::filesystem::exists(plat::UserFilePath("Error.log")));
-
-    const auto image = plat::UserFilePath("DefData.dat");
-    ASSERT_TRUE(std::filesystem::exists(image));
-    EXPECT_EQ(std::filesystem::file_size(image), static_cast<std::uintmax_t>(SaveBlockSize()));
 
     ASSERT_EQ(g_guiManager->m_controls.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -71,8 +84,6 @@ TEST_F(MainWindowTest, StartUpWritesTheNewGameImageAndShowsTheTitle) {
     EXPECT_FALSE(g_guiManager->LockRequested());  // the title released the lock
     EXPECT_EQ(mw.m_buttonPictures.size(), 4u);
     EXPECT_EQ(mw.GetControlPicture(0)->GetBitCount(), 8);
-    EXPECT_EQ(KnightUnitTable[1].knight, 1);
-    EXPECT_EQ(KnightUnitTable[63].knight, 63);
     EXPECT_EQ(game->Close(), 0);
     EXPECT_EQ(g_guiManager, nullptr);
 }
@@ -85,60 +96,91 @@ TEST_F(MainWindowTest, AMissingButtonPictureStillTakesItsPlace) {
     EXPECT_TRUE(mw.GetControlPicture(3)->HasPixels());
 }
 
-TEST_F(MainWindowTest, ScreenSwitchOpensEachTypeOnceAndIgnoresTheRest) {
+// Without game parts installed the main window runs alone: no screen opens and the battle's
+// messages are taken and answered 0.
+TEST_F(MainWindowTest, WithoutTheGamePartsNoScreenOpensAndTheBattleMessagesAnswerZero) {
     MainWindow& mw = Start();
     const plat::HWND h = mw.Handle();
-    plat::SendMessage(h, MSG_SHOW_SCREEN, 3, 1);
-    CSquadScreen* first = mw.m_squadScreen;
-    ASSERT_NE(first, nullptr);
-    plat::SendMessage(h, MSG_SHOW_SCREEN, 3, 1);
-    EXPECT_EQ(mw.m_squadScreen, first);
-    plat::SendMessage(h, MSG_SHOW_SCREEN, 3, 0);
-    EXPECT_EQ(mw.m_squadScreen, nullptr);
-    plat::SendMessage(h, MSG_SHOW_SCREEN, 3, 0);  // closing a closed screen does nothing
-    EXPECT_EQ(mw.m_squadScreen, nullptr);
-
-    for (int type : {4, 5, 8, 11, 14, 17, 0, 19, -1}) {
-        for (int open : {0, 1}) plat::SendMessage(h, MSG_SHOW_SCREEN, static_cast<plat::WPARAM>(type), open);
+    for (int type = 0; type <= 19; ++type) {
+        plat::SendMessage(h, MSG_SHOW_SCREEN, static_cast<plat::WPARAM>(type), 1);
         for (int t = 1; t <= 18; ++t) EXPECT_EQ(mw.OpenScreen(t), nullptr) << type;
     }
-    plat::SendMessage(h, MSG_SHOW_SCREEN, 2, 2);  // an open flag other than 0 and 1
-    EXPECT_EQ(mw.m_scenarioSelect, nullptr);
+    EXPECT_EQ(mw.m_squadScreen, nullptr);
+    EXPECT_EQ(mw.m_prologueWindow, nullptr);
+    for (plat::UINT m : {MSG_INIT_TACTICS, MSG_RETURN_FROM_BATTLE, MSG_RESTORE_BATTLE})
+        EXPECT_EQ(plat::SendMessage(h, m, 0, 0), 0) << m;
+    EXPECT_EQ(game->Close(), 0);
 }
 
-TEST_F(MainWindowTest, SystemMenuRemembersWhereItWasOpenedFrom) {
+// Each way up from the main window reaches the installed parts with its values: the image at
+// creation, the screen switch (only with an open flag of 0 or 1), the screen queries, the
+// battle's three messages and the screens' deletion at the close.
+TEST_F(MainWindowPartsTest, TheWaysUpReachTheInstalledPartsWithTheirValues) {
+    testsupport::RecordingScreen screen;
+    parts.screen = &screen;
     MainWindow& mw = Start();
     const plat::HWND h = mw.Handle();
+    EXPECT_EQ(parts.calls, (std::vector<std::string>{"WriteNewGameImage"}));
+    parts.calls.clear();
+
+    const char path[] = "VRX_03.DAT";
     const struct {
-        bool select, squad;
-        int origin;
-    } cases[] = {{true, true, 0}, {false, true, 1}, {false, false, 2}, {true, false, 0}};
+        plat::UINT message;
+        plat::WPARAM wParam;
+        plat::LPARAM lParam;
+        const char* call;  // nullptr: the parts are not called
+    } cases[] = {
+        {MSG_SHOW_SCREEN, 3, 1, "ShowScreen 3 1"},
+        {MSG_SHOW_SCREEN, 16, 0, "ShowScreen 16 0"},
+        {MSG_SHOW_SCREEN, 5, 1, "ShowScreen 5 1"},  // the parts decide which types have screens
+        {MSG_SHOW_SCREEN, 2, 2, nullptr},
+        {MSG_SHOW_SCREEN, 2, -1, nullptr},
+        {MSG_INIT_TACTICS, 0, 0, "InitTactics 0"},
+        {MSG_INIT_TACTICS, 1, 0, "InitTactics 1"},
+        {MSG_RETURN_FROM_BATTLE, 1, 0, "ReturnFromBattle 1"},
+        {MSG_RESTORE_BATTLE, 4, 0, "RestoreBattle 4 (none)"},
+        {MSG_RESTORE_BATTLE, 0, reinterpret_cast<plat::LPARAM>(path), "RestoreBattle 0 VRX_03.DAT"},
+    };
     for (const auto& c : cases) {
-        plat::SendMessage(h, MSG_SHOW_SCREEN, 2, c.select);
-        plat::SendMessage(h, MSG_SHOW_SCREEN, 3, c.squad);
-        plat::SendMessage(h, MSG_SHOW_SCREEN, 16, 1);
-        EXPECT_EQ(mw.m_systemMenuOrigin, c.origin);
-        plat::SendMessage(h, MSG_SHOW_SCREEN, 16, 0);
-        EXPECT_EQ(mw.m_systemScreen, nullptr);
+        SCOPED_TRACE(c.message);
+        parts.calls.clear();
+        EXPECT_EQ(plat::SendMessage(h, c.message, c.wParam, c.lParam), 0);
+        if (c.call) {
+            EXPECT_EQ(parts.calls, std::vector<std::string>{c.call});
+        } else {
+            EXPECT_TRUE(parts.calls.empty());
+        }
     }
+    EXPECT_EQ(mw.OpenScreen(7), &screen);
+    EXPECT_EQ(mw.OpenScreen(3), nullptr);
+
+    parts.calls.clear();
+    EXPECT_EQ(game->Close(), 0);
+    EXPECT_EQ(parts.calls, (std::vector<std::string>{"DeleteScreens"}));
 }
 
-TEST_F(MainWindowTest, SceneWindowsTakeTicksAndFreeThemselvesOnClose) {
-    MainWindow& mw = Start();
-    const int before = plat::LiveWindowCount();
-    plat::SendMessage(mw.Handle(), MSG_SHOW_SCREEN, 18, 1);
-    ASSERT_NE(mw.m_prologueWindow, nullptr);
-    const plat::HWND prologue = mw.m_prologueWindow->Handle();
-    EXPECT_EQ(plat::LiveWindowCount(), before + 1);
-    EXPECT_TRUE(plat::IsWindow(prologue));
-    // Its placeholder button leaves for the title.
-    ASSERT_EQ(g_guiManager->m_controls.size(), 1u);
-    EXPECT_EQ(g_guiManager->m_controls[0]->listener, static_cast<CGameScreen*>(mw.m_prologueWindow));
-
-    plat::SendMessage(mw.Handle(), MSG_SHOW_SCREEN, 18, 0);
-    EXPECT_EQ(mw.m_prologueWindow, nullptr);
-    EXPECT_FALSE(plat::IsWindow(prologue));
-    EXPECT_EQ(plat::LiveWindowCount(), before);
+// The title's new game leaves the title only when the parts could load the new game.
+TEST_F(MainWindowPartsTest, NewGameLeavesTheTitleOnlyWhenThePartsLoadedIt) {
+    for (bool starts : {false, true}) {
+        SCOPED_TRACE(starts);
+        parts.newGameStarts = starts;
+        MainWindow& mw = Start();
+        plat::RemoveMessages(0, std::numeric_limits<plat::UINT>::max());
+        parts.calls.clear();
+        mw.StartNewGame();
+        EXPECT_EQ(parts.calls, std::vector<std::string>{"LoadNewGame"});
+        EXPECT_EQ(mw.m_gameActive, starts ? 1 : 0);
+        EXPECT_EQ(g_guiManager->m_controls.size(), starts ? 0u : 3u);
+        plat::MSG msg;
+        const bool posted = plat::PeekMessage(&msg, mw.Handle(), MSG_SHOW_SCREEN, MSG_SHOW_SCREEN, plat::PM_REMOVE);
+        EXPECT_EQ(posted, starts);
+        if (posted) {
+            EXPECT_EQ(msg.wParam, 18u);  // the prologue
+        }
+        mw.LockRenderer(0);
+        EXPECT_EQ(game->Close(), 0);
+        game.reset();
+    }
 }
 
 TEST_F(MainWindowTest, AFrameWithoutControlsOrWindowsShowsTheBackground) {

@@ -10,7 +10,7 @@
 #include "app/MessageWindow.h"
 #include "media/Dib.h"
 #include "platform/Encoding.h"
-#include "tests/support/FakeMessageWindowHost.h"
+#include "tests/support/app/FakeMessageWindowHost.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "media/Dib.h"
 #include "platform/Encoding.h"
 #include "platform/Messages.h"
-#include "tests/support/FakeMessageWindowHost.h"
+#include "tests/support/app/FakeMessageWindowHost.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "media/Dib.h"
 #include "platform/Input.h"
 #include "platform/Window.h"
-#include "tests/support/GuiInputGame.h"
+#include "tests/support/app/GuiInputGame.h"
 
 namespace {
 

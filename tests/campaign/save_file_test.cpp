@@ -14,8 +14,8 @@
 
 #include <sys/resource.h>
 
-#include "SaveTestSupport.h"
 #include "media/MessageText.h"
+#include "tests/campaign/SaveTestSupport.h"
 
 namespace {
 

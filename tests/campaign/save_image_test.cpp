@@ -1,5 +1,5 @@
-#include "platform/LittleEndian.h"
 #include "campaign/SaveImage.h"
+#include "platform/LittleEndian.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SaveTestSupport.h"
+#include "tests/campaign/SaveTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 
 namespace fuzzinstall {

@@ -21,12 +21,16 @@ namespace {
 class PngBoxes : public testing::Test {
 protected:
     void SetUp() override {
+        SetPngErrorCaption("Game Title");
         plat::SetMessageBoxHandler([this](const std::string& text, const std::string& caption, plat::UINT) {
             boxes.push_back(caption + ": " + text);
             return plat::IDOK;
         });
     }
-    void TearDown() override { plat::SetMessageBoxHandler({}); }
+    void TearDown() override {
+        plat::SetMessageBoxHandler({});
+        SetPngErrorCaption("");
+    }
     std::vector<std::string> boxes;
 };
 
@@ -171,8 +175,9 @@ TEST_F(PngBoxes, DamagedFilesFailWithTheLibrarysMessage) {
         EXPECT_EQ(LoadBytes(d, *b, "a.png"), 0);
         EXPECT_FALSE(d.HasPixels());
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].rfind(std::string(PngErrorCaption()) + ": ", 0), 0u) << boxes[0];
-        EXPECT_GT(boxes[0].size(), std::string(PngErrorCaption()).size() + 2);
+        // The box carries the caption the window handed in, then libpng's own text.
+        EXPECT_EQ(boxes[0].rfind("Game Title: ", 0), 0u) << boxes[0];
+        EXPECT_GT(boxes[0].size(), std::string("Game Title: ").size());
     }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "media/Music.h"
+#include "media/SoundSwitches.h"
 #include "tests/media/SoundFixtures.h"
 
 namespace {

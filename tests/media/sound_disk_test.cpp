@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/MainWindow.h"
 #include "media/Music.h"
 #include "media/SoundManager.h"
+#include "media/SoundSwitches.h"
 #include "platform/SoundDevice.h"
 #include "tests/support/InstallFolders.h"
 #include "tests/support/TempSettingsDir.h"

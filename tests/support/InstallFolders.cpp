@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "app/Settings.h"
+#include "platform/Settings.h"
 #include "platform/SettingsStore.h"
 
 namespace testsupport {

@@ -1,5 +1,0 @@
-#include "campaign/EventFlagTable.h"
-
-EventFlagRows EventFlagTable = {};
-
-void ResetEventFlagTable() { EventFlagTable = {}; }

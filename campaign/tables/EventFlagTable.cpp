@@ -1,0 +1,5 @@
+#include "campaign/tables/EventFlagTable.h"
+
+EventFlagRows EventFlagTable = {};
+
+void ResetEventFlagTable() { EventFlagTable = {}; }

@@ -1,5 +1,0 @@
-#include "party/SortiePairTable.h"
-
-SortiePairs SortiePairTable = {};
-
-void ResetSortiePairTable() { SortiePairTable = {}; }

@@ -1,5 +1,0 @@
-#include "party/StockTable.h"
-
-StockRecord StockTable = {};
-
-void ResetStockTable() { StockTable = {}; }

@@ -1,0 +1,5 @@
+#include "party/tables/SortiePairTable.h"
+
+SortiePairs SortiePairTable = {};
+
+void ResetSortiePairTable() { SortiePairTable = {}; }

@@ -1,0 +1,5 @@
+#include "party/tables/StockTable.h"
+
+StockRecord StockTable = {};
+
+void ResetStockTable() { StockTable = {}; }
