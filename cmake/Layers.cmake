@@ -30,7 +30,8 @@ set(VRX_TOOL_PROGRAMS_UP_TO campaign/scenes)
 # ones before it).
 set(VRX_TEST_SUPPORT
   support=platform
-  support/app=app)
+  support/app=app
+  support/battle=battle/rules)
 
 # Every folder that may hold a library, for the build to visit.
 set(VRX_FOLDERS ${VRX_LAYERS} ${VRX_RUNTIME_LIBRARIES} tools)

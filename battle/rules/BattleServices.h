@@ -6,6 +6,7 @@
 // could not be created).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 struct BattleServices {
@@ -21,6 +22,15 @@ struct BattleServices {
     // ---- arrivals
 
     // ---- tactics screen, unit status panel and minimap
+
+    // ---- scene range layer (the highlight of cell lists on the battle map)
+    // Empties the layer. Empty: nothing.
+    std::function<void()> clearRangeLayer;
+    // Gives the layer its colour (ARGB; 0xFFFFFFFF for an undefined colour). Empty: nothing.
+    std::function<void(std::uint32_t argb)> setRangeLayerColour;
+    // Adds a cell to the layer, or takes it out. Empty: nothing.
+    std::function<void(int x, int y)> addRangeCell;
+    std::function<void(int x, int y)> removeRangeCell;
 };
 
 // The one set of services of the running program (or test).
