@@ -1,5 +1,6 @@
 #include "media/SoundManager.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <new>
@@ -27,6 +28,17 @@ private:
     int& m_flag;
     int m_old;
 };
+
+// A "data" chunk's length is only a claim: the samples are what the file really holds after
+// the chunk's header, in whole frames. Without this a length near 4 GB would wrap the block
+// count or hold a channel for hours of silence. False when nothing playable is left.
+bool BoundToFile(WaveHeader& wave, std::uint64_t fileLength) {
+    if (fileLength <= wave.dataOffset) return false;
+    std::uint64_t held = std::min<std::uint64_t>(wave.dataLength, fileLength - wave.dataOffset);
+    held -= held % wave.format.blockAlign;
+    wave.dataLength = static_cast<std::uint32_t>(held);
+    return held != 0;
+}
 
 bool g_noDeviceTold = false;
 
@@ -184,8 +196,8 @@ int CSoundManager::Load(const std::string& base, const std::string& path, int vo
     if (!file.Open(base + path)) return -1;
     const std::size_t got = ReadFully(file, header.data(), static_cast<std::uint32_t>(header.size()));
     if (got < kWaveHeaderMinBytes) return -1;
-    const auto wave = ParseWaveHeader({header.data(), got});
-    if (!wave) return -1;
+    auto wave = ParseWaveHeader({header.data(), got});
+    if (!wave || !BoundToFile(*wave, file.GetLength())) return -1;
     if (file.Seek(static_cast<long>(wave->dataOffset), CPackFile::begin) != static_cast<long>(wave->dataOffset))
         return -1;
 
@@ -225,7 +237,7 @@ int CSoundManager::Load(const std::string& base, const std::string& path, int vo
 
     if (streamed) {
         ch.currentBlock = 1;
-        ch.blockCount = (wave->dataLength + kBlockBytes - 1) / kBlockBytes;
+        ch.blockCount = static_cast<std::uint32_t>((std::uint64_t{wave->dataLength} + kBlockBytes - 1) / kBlockBytes);
         ch.fileBlockCount = ch.blockCount;
         ch.half1Pending = 1;
         ch.half2Pending = 0;

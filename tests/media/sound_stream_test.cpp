@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/LittleEndian.h"
 #include "tests/media/SoundFixtures.h"
 
 namespace {
@@ -168,6 +170,57 @@ TEST_F(StreamTest, ACutOffFileStreamsSilenceForWhatIsMissing) {
     const auto& rec = LastRecord();
     EXPECT_TRUE(SameBytes(data, rec.played, kept));
     EXPECT_TRUE(AllEqual(rec.played, kept, 0));
+}
+
+// A "data" chunk whose length runs past the file: the samples are what the file holds, so the
+// sound plays them once and frees its channel (no wrapped block count, no hours of silence).
+TEST_F(StreamTest, ADataChunkLongerThanItsFileIsCutToTheFile) {
+    const struct {
+        std::uint32_t claimed;
+        std::uint32_t real;  // sample bytes in the file
+        int bits;
+        std::uint32_t expected;  // the whole frames of them
+    } cases[] = {
+        {0xFFFFFFFFu, 1000, 8, 1000},  // wraps the block count when trusted
+        {0xFFFFFFFFu, 1000001, 8, 1000001},
+        {0x7FFFFFFFu, 2001, 8, 2001},  // hours of silence when trusted
+        {0xFFFFFFFEu, 400000, 16, 400000},
+        {0xFFFFFFFEu, 5001, 16, 5000},  // a cut-off last frame is left out
+        {700000, 307201, 8, 307201},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("claimed " + std::to_string(c.claimed) + ", real " + std::to_string(c.real));
+        const Bytes data = tools::PatternBytes(c.real, c.real);
+        Bytes file = tools::BuildWave(c.bits == 8 ? Mono8() : Mono16(), data);
+        file.resize(file.size() - (c.real & 1));  // no pad byte: the file ends with the samples
+        const std::size_t dataLengthAt = file.size() - c.real - 4;
+        ASSERT_EQ(0, std::memcmp(file.data() + dataLengthAt - 4, "data", 4));
+        le::Put32(file.data() + dataLengthAt, c.claimed);
+        PutRaw("bgm\\long.wav", file);
+
+        const int ch = manager.Play("", "bgm\\long.wav", 100, 1, -1, 0, 1, 0, 0);
+        if (ch < 0) {
+            ADD_FAILURE() << "not played";
+            continue;
+        }
+        EXPECT_EQ(c.expected, manager.GetDataLength(ch));
+        const bool streamed = c.expected > kHalf;
+        EXPECT_EQ(streamed ? 1 : 0, manager.IsStreaming(ch));
+        if (streamed) {
+            EXPECT_EQ((c.expected + kHalf - 1) / kHalf, manager.GetFileBlockCount(ch));
+        }
+        PlayOn(ch, 50000, 100);
+        const auto& rec = LastRecord();
+        EXPECT_TRUE(SameBytes(data, rec.played, c.expected));
+        if (streamed) {
+            EXPECT_EQ(nullptr, manager.GetBuffer(ch)) << "the stream never ended";
+            EXPECT_TRUE(AllEqual(rec.played, c.expected, c.bits == 8 ? 0x80 : 0x00));
+        } else {
+            EXPECT_EQ(c.expected, rec.bytes);
+            EXPECT_EQ(0, manager.IsPlaying(ch)) << "played once to its end";
+            manager.Stop(ch, 1, 0);
+        }
+    }
 }
 
 TEST_F(StreamTest, AStreamWhoseFileVanishesIsSkippedUntilItIsBack) {
