@@ -306,7 +306,9 @@ int CPackFile::SeekPackEntry(int index, unsigned* sizeOut) {
     }
     const std::uint32_t size = le::Get32(entry + 4);
     const std::uint64_t dataAt = packfmt::kPackHeaderSize + tableBytes + le::Get32(entry);
-    if (dataAt + size > m_containerLength) {
+    // A plain entry must fit with its size. A compressed entry's size may be its stored or its
+    // unpacked size, so it bounds nothing: only its start must lie inside the pack.
+    if (compressed ? dataAt >= m_containerLength : dataAt + size > m_containerLength) {
         Close();
         return 0;
     }
@@ -315,8 +317,8 @@ int CPackFile::SeekPackEntry(int index, unsigned* sizeOut) {
     if (sizeOut) *sizeOut = size;
     m_lzss = compressed;
     if (m_lzss) {
-        // The stored stream ends with the entry, so a damaged one cannot run into the next.
-        m_streamEnd = m_pos + size;
+        // The stored stream may run to the end of the pack; its unpacked size ends the read.
+        m_streamEnd = ContainerEnd();
         if (!ResetDecoder()) {
             Close();
             return 0;

@@ -60,7 +60,10 @@ public:
 
     // Positions an open pack on another entry; a negative index means entry 0. An index past
     // the table, or a table or entry that does not fit the pack, closes the file and gives 0.
-    // A plain entry is not cut at its size: reads stop at the end of the pack only.
+    // A plain entry is not cut at its size: reads stop at the end of the pack only. For a
+    // compressed entry the table's size is not used as a bound (packs store either the stored
+    // or the unpacked size there): its start must lie in the pack, and its LZSS header's
+    // unpacked size and the end of the pack bound the read.
     int SeekPackEntry(int index, unsigned* sizeOut = nullptr);
 
     void Close();

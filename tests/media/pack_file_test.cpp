@@ -441,6 +441,48 @@ TEST_F(PackFileTest, CompressedPackVisitsEveryEntryInTurn) {
     EXPECT_FALSE(f.IsOpen());
 }
 
+// A compressed entry's table size may be its stored or its unpacked size (or anything else):
+// the entry's LZSS header and the end of the pack bound the read, never that size.
+TEST_F(PackFileTest, CompressedEntriesReadWhateverTheirTableSizeSays) {
+    const std::vector<Bytes> entries = {GameLike(5000, 7), GameLike(300, 8),
+                                        Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}};
+    const Bytes good = tools::BuildPack(entries, true);
+    const struct {
+        const char* what;
+        int size;  // 0 stored size as written, 1 unpacked size, 2 zero, 3 0xFFFFFFFF
+    } cases[] = {{"stored size", 0}, {"unpacked size", 1}, {"zero", 2}, {"all ones", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes pack = good;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            std::uint8_t* sizeField = pack.data() + 4 + 8 * k + 4;
+            const std::uint32_t sizes[] = {le::Get32(sizeField), static_cast<std::uint32_t>(entries[k].size()), 0,
+                                           0xFFFFFFFFu};
+            le::Put32(sizeField, sizes[c.size]);
+        }
+        inst.Put(InstallFolders::hdd, "data/anim.pck", pack);
+        CPackFile f;
+        unsigned size = 0;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            SCOPED_TRACE(k);
+            const int opened = k == 0 ? f.OpenPackEntry("data\\anim.pck", 0, 1, &size)
+                                      : f.SeekPackEntry(static_cast<int>(k), &size);
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(size, entries[k].size());
+            EXPECT_EQ(ReadAll(f, 13), entries[k]);
+        }
+    }
+    // Only an offset outside the pack is refused; a plain entry still has to fit with its size.
+    Bytes outside = good;
+    le::Put32(outside.data() + 4 + 8 * 1 + 4, 0xFFFFFFFFu);
+    le::Put32(outside.data() + 4 + 8 * 2, static_cast<std::uint32_t>(good.size()));
+    inst.Put(InstallFolders::hdd, "data/anim.pck", outside);
+    unsigned size = 0;
+    EXPECT_TRUE(CPackFile().OpenPackEntry("data\\anim.pck", 1, 1, &size));
+    EXPECT_FALSE(CPackFile().OpenPackEntry("data\\anim.pck", 2, 1, &size)) << "an offset past the pack";
+    EXPECT_FALSE(CPackFile().OpenPackEntry("data\\anim.pck", 1, 0, &size)) << "a plain entry past the pack";
+}
+
 TEST_F(PackFileTest, PlainPackEntriesAndTheirBounds) {
     const std::vector<Bytes> entries = {B("alpha"), B("bravo!"), B("charlie")};
     const Bytes pack = tools::BuildPack(entries, false);
