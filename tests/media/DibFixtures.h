@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "media/Dib.h"
 #include "media/DibStream.h"
@@ -66,13 +69,34 @@ inline int LoadBytes(CDib& d, const std::vector<std::uint8_t>& bytes, std::strin
     return d.LoadFrom(s, name);
 }
 
-// The shared test corpora, beside the checkout; empty when they are not there.
+// The shared public test corpora: the folder $VRX_CORPORA names when it is set, else
+// "shared/corpora" beside the checkout; empty when that folder is not there.
 inline std::filesystem::path CorpusRoot() {
+    const char* env = std::getenv("VRX_CORPORA");
     const std::filesystem::path p =
-        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "corpora";
+        env && *env ? std::filesystem::path(env)
+                    : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "corpora";
     std::error_code ec;
     return std::filesystem::is_directory(p, ec) ? std::filesystem::weakly_canonical(p) : std::filesystem::path();
 }
+
+// A CI run: the variable CI set to anything but empty, "0" or "false".
+inline bool UnderCi() {
+    const char* ci = std::getenv("CI");
+    if (ci == nullptr) return false;
+    const std::string_view v(ci);
+    return !(v.empty() || v == "0" || v == "false" || v == "FALSE" || v == "False");
+}
+
+// Ends a test whose corpus folder `root` is missing: a skip on a developer's machine, a failure
+// under CI, where a green run must mean the corpora were read.
+#define VRX_REQUIRE_CORPUS(root)                                                                  \
+    do {                                                                                          \
+        if ((root).empty()) {                                                                     \
+            if (dibtest::UnderCi()) GTEST_FAIL() << "corpora not found (set VRX_CORPORA); CI is set"; \
+            GTEST_SKIP() << "corpora not found beside the checkout (set VRX_CORPORA)";            \
+        }                                                                                         \
+    } while (0)
 
 inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

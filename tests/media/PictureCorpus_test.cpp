@@ -55,7 +55,7 @@ void ExpectSamePixels(const CDib& d, const std::vector<std::uint8_t>& file) {
 
 TEST(BmpSuite, TheGamesFormatLoadsPixelExact) {
     const fs::path suite = BmpSuite();
-    if (suite.empty()) GTEST_SKIP() << "corpora not found beside the checkout";
+    VRX_REQUIRE_CORPUS(suite);
     for (const char* name : {"g/pal8.bmp", "g/pal8-0.bmp", "g/pal8gs.bmp", "g/pal8nonsquare.bmp", "g/pal8w124.bmp",
                              "g/pal8w125.bmp", "g/pal8w126.bmp", "g/rgb24.bmp", "g/rgb32.bmp",
                              "q/pal8os2v2-40sz.bmp", "q/rgb32fakealpha.bmp", "g/rgb16-565.bmp", "g/rgb16bfdef.bmp",
@@ -84,7 +84,7 @@ TEST(BmpSuite, TheGamesFormatLoadsPixelExact) {
 // the listed ones must be refused, the bad ones except the README's exceptions too.
 TEST(BmpSuite, EveryFileIsHandledAndTheUnsupportedAreRefused) {
     const fs::path suite = BmpSuite();
-    if (suite.empty()) GTEST_SKIP() << "corpora not found beside the checkout";
+    VRX_REQUIRE_CORPUS(suite);
     const std::set<std::string> refused = {
         "g/pal1.bmp", "g/pal1bg.bmp", "g/pal1wb.bmp", "g/pal4.bmp", "g/pal4gs.bmp", "g/pal4rle.bmp",
         "g/pal8os2.bmp", "g/pal8topdown.bmp", "q/pal1huffmsb.bmp", "q/pal1p1.bmp", "q/pal2.bmp",
@@ -138,7 +138,7 @@ PngFacts Facts(const std::vector<std::uint8_t>& b) {
 
 TEST(PngSuite, EightBitFilesLoadAndInterlacedOnesMatchTheirPlainForms) {
     const fs::path root = dibtest::CorpusRoot();
-    if (root.empty()) GTEST_SKIP() << "corpora not found beside the checkout";
+    VRX_REQUIRE_CORPUS(root);
     plat::SetMessageBoxHandler([](const std::string&, const std::string&, plat::UINT) { return plat::IDOK; });
     int loaded = 0, refused = 0;
     for (const fs::path& dir : {root / "pngsuite", root / "pngsuite" / "interlaced"}) {
