@@ -43,8 +43,11 @@ void CMessageTextIndex::Build(std::span<const std::uint8_t> file) {
     const std::uint8_t* in = stream.data();
     const std::uint8_t* const inEnd = stream.data() + stream.size();
     std::size_t size = 0;
+    // A small file cannot decode to more than its expansion bound: no larger buffer for it.
+    const std::size_t bound = stream.size() * CLzssDecoder::kMaxExpansion + 1;
     for (;;) {
-        if (m_decoded.size() - size < 64 * 1024) m_decoded.resize(std::max<std::size_t>(m_decoded.size() * 2, size + 256 * 1024));
+        if (m_decoded.size() - size < 64 * 1024)
+            m_decoded.resize(std::min(bound, std::max<std::size_t>(m_decoded.size() * 2, size + 256 * 1024)));
         const std::size_t n = decoder->Decode(in, inEnd, reinterpret_cast<std::uint8_t*>(m_decoded.data()) + size,
                                               m_decoded.size() - size);
         size += n;
