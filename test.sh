@@ -57,31 +57,12 @@ if [[ -z "$fuzz_seconds" ]]; then
 fi
 
 # ---- fuzzing -----------------------------------------------------------------------------------
-fuzz_dir="$VRX_ROOT/build-fuzz"
-echo "== building the fuzz targets in build-fuzz (clang)"
-if ! command -v clang >/dev/null 2>&1 || ! command -v clang++ >/dev/null 2>&1; then
-  echo "error: clang and clang++ are needed for the fuzz targets" >&2
-  exit 1
-fi
-vrx_configure build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DVRX_FUZZ=ON -DBUILD_TESTING=OFF -DVRX_BENCH=OFF
-vrx_build build-fuzz
-
-echo "== writing the fuzz seeds into build-fuzz/seeds"
-rm -rf -- "$fuzz_dir/seeds"
-"$fuzz_dir/bin/vrx_fuzzseeds" "$fuzz_dir/seeds"
+source "$VRX_ROOT/scripts/fuzz.sh"
+echo "== building the fuzz targets in build-fuzz (clang) and writing their seeds"
+vrx_fuzz_build
 
 programs=()
-for prog in "$fuzz_dir"/bin/*_fuzz; do
-  [[ -f "$prog" && -x "$prog" ]] || continue
-  name="$(basename "$prog")"
-  # A program whose source is gone is a leftover of an earlier build: fuzzing it tests nothing.
-  if [[ ! -f "$VRX_ROOT/tests/fuzz/$name.cpp" ]]; then
-    echo "skipping $name: tests/fuzz/$name.cpp no longer exists (stale program)"
-    continue
-  fi
-  programs+=("$prog")
-done
+mapfile -t programs < <(vrx_fuzz_programs)
 if ((${#programs[@]} == 0)); then
   echo "no fuzz programs in build-fuzz/bin: nothing to fuzz"
   exit 0
@@ -91,25 +72,18 @@ failed=()
 passed=0
 for prog in "${programs[@]}"; do
   name="$(basename "$prog")"
-  corpus="$fuzz_dir/corpus/$name"
-  artifacts="$fuzz_dir/artifacts/$name"
-  # libFuzzer adds the inputs it finds to its corpus folder: work on a copy of the seeds.
-  rm -rf -- "$corpus" "$artifacts"
-  mkdir -p "$corpus" "$artifacts"
-  if [[ -d "$fuzz_dir/seeds/$name" ]]; then
-    cp -R -- "$fuzz_dir/seeds/$name/." "$corpus/"
-  else
-    echo "note: no seeds for $name (build-fuzz/seeds/$name); starting from an empty corpus"
-  fi
   echo "== fuzzing $name for $fuzz_seconds s"
+  log="$VRX_FUZZ_DIR/$name.log"
   status=0
-  (cd "$fuzz_dir" && "$prog" -max_total_time="$fuzz_seconds" -timeout=60 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" </dev/null) || status=$?
+  vrx_fuzz_run "$prog" "$fuzz_seconds" "$log" || status=$?
+  echo "$name: $(vrx_fuzz_stat "$log" number_of_executed_units) runs," \
+    "$(vrx_fuzz_stat "$log" average_exec_per_sec) a second"
   if ((status == 0)); then
     passed=$((passed + 1))
   else
+    tail -40 "$log" >&2
     echo "FAILED: $name (status $status); the failing input is in build-fuzz/artifacts/$name/" >&2
-    ls -l "$artifacts" >&2 || true
+    ls -l "$VRX_FUZZ_DIR/artifacts/$name" >&2 || true
     failed+=("$name")
   fi
 done

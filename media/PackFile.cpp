@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "media/MemoryDataFiles.h"
 #include "media/PackFileFormat.h"
 #include "media/PackFileNames.h"
 #include "platform/PathResolve.h"
@@ -71,6 +72,8 @@ int CPackFile::Open(std::string_view path, DataFileSearch* search) {
 
 bool CPackFile::OpenBelow(CPackFileHandle& file, Kind kind, const char* setting, std::string_view folder,
                           std::string_view name) {
+    // While memory files are in use they stand in for every install folder.
+    if (memfiles::InUse()) return file.OpenBytes(memfiles::Find(name), std::string(name));
     // The parts of the name are matched without regard to case.
     const std::filesystem::path base = plat::ToNativeFolder(folder);
     const auto path = plat::ResolveExisting(name, base);

@@ -5,15 +5,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 CPackFileHandle::CPackFileHandle(CPackFileHandle&& other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_size(other.m_size), m_path(std::move(other.m_path)) {}
+    : m_fd(std::exchange(other.m_fd, -1)),
+      m_bytes(std::move(other.m_bytes)),
+      m_size(other.m_size),
+      m_path(std::move(other.m_path)) {}
 
 CPackFileHandle& CPackFileHandle::operator=(CPackFileHandle&& other) noexcept {
     if (this != &other) {
         Close();
         m_fd = std::exchange(other.m_fd, -1);
+        m_bytes = std::move(other.m_bytes);
         m_size = other.m_size;
         m_path = std::move(other.m_path);
     }
@@ -35,14 +41,31 @@ bool CPackFileHandle::Open(const std::filesystem::path& path) {
     return true;
 }
 
+bool CPackFileHandle::OpenBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                const std::filesystem::path& path) {
+    Close();
+    if (!bytes) return false;
+    m_size = bytes->size();
+    m_bytes = std::move(bytes);
+    m_path = path;
+    return true;
+}
+
 void CPackFileHandle::Close() {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    m_bytes.reset();
     m_size = 0;
     m_path.clear();
 }
 
 std::size_t CPackFileHandle::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const {
+    if (m_bytes) {
+        if (offset >= m_bytes->size()) return 0;
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count, m_bytes->size() - offset));
+        std::memcpy(buffer, m_bytes->data() + offset, n);
+        return n;
+    }
     if (m_fd < 0) return 0;
     auto* out = static_cast<unsigned char*>(buffer);
     std::size_t done = 0;

@@ -1,10 +1,13 @@
 // A read-only file for the data-file layer: positioned reads (no shared file offset), the size
-// taken when it was opened. Closes itself.
+// taken when it was opened. Closes itself. It reads a file on disk, or bytes held in memory
+// (media/MemoryDataFiles.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 class CPackFileHandle {
 public:
@@ -17,8 +20,10 @@ public:
 
     // Opens a regular file for reading; false for a folder or anything that does not open.
     bool Open(const std::filesystem::path& path);
+    // Reads the bytes instead of a file; path is only what Path() reports. False for none.
+    bool OpenBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::filesystem::path& path);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd >= 0 || m_bytes != nullptr; }
 
     // Reads up to count bytes at offset; fewer only at the end of the file or on an error.
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t count) const;
@@ -27,6 +32,7 @@ public:
 
 private:
     int m_fd = -1;
+    std::shared_ptr<const std::vector<std::uint8_t>> m_bytes;
     std::uint64_t m_size = 0;
     std::filesystem::path m_path;
 };

@@ -1,54 +1,52 @@
-// A private install folder for the data-file fuzz targets: a temporary folder named as both
-// install paths in a temporary settings store, removed when the program ends. The working
-// folder is left alone, so libFuzzer's relative corpus paths keep working.
+// The data files of the fuzz targets live in memory (media/MemoryDataFiles.h): an input becomes
+// a file without touching the disk, and no folder is searched when it is opened. The settings
+// store points at an empty temporary folder, removed when the program ends, so the install
+// folders read as their defaults and no user's settings are read.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
-#include "platform/Settings.h"
-#include "platform/SettingsStore.h"
+#include "media/MemoryDataFiles.h"
 
 namespace fuzzinstall {
 
-inline std::filesystem::path& RootPath() {
-    static std::filesystem::path root;
-    return root;
+inline std::filesystem::path& SettingsPath() {
+    static std::filesystem::path path;
+    return path;
 }
 
-inline void RemoveRoot() {
+inline void RemoveSettings() {
     std::error_code ec;
-    if (!RootPath().empty()) std::filesystem::remove_all(RootPath(), ec);
+    if (!SettingsPath().empty()) std::filesystem::remove_all(SettingsPath(), ec);
 }
 
-// The install folder; made on first use.
-inline const std::filesystem::path& Root() {
-    if (RootPath().empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vrx-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        RootPath() = pattern;
-        std::atexit(RemoveRoot);
-        const std::filesystem::path settings = RootPath() / "settings";
-        std::filesystem::create_directories(settings);
-        std::filesystem::create_directories(RootPath() / "game" / "data");
-        ::setenv("VRX_SETTINGS_DIR", settings.c_str(), 1);
-        const std::string folder = (RootPath() / "game").string() + "/";
-        if (!plat::SettingsStore::WriteString(plat::Hive::LocalMachine, SettingsKey, "HDD_INSTALL_PATH", folder) ||
-            !plat::SettingsStore::WriteString(plat::Hive::LocalMachine, SettingsKey, "CD_INSTALL_PATH", folder))
-            std::abort();
-    }
-    return RootPath();
+// Points the settings store at an empty folder of its own; once per program.
+inline void PrivateSettings() {
+    if (!SettingsPath().empty()) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "vrx-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    SettingsPath() = pattern;
+    std::atexit(RemoveSettings);
+    ::setenv("VRX_SETTINGS_DIR", pattern.c_str(), 1);
 }
 
-// Writes a file at a path below the install folder ("data/x.pck").
-inline void Put(const std::string& relative, const std::uint8_t* data, std::size_t size) {
-    std::ofstream out(Root() / "game" / relative, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) std::abort();
+// Puts a data file at a game path ("data/x.pck"), kept in memory.
+inline void Put(const std::string& gamePath, const std::uint8_t* data, std::size_t size) {
+    PrivateSettings();
+    memfiles::Put(gamePath, std::span(data, size));
+}
+
+// The same without a copy: the file is the bytes the caller shares.
+inline void Put(const std::string& gamePath, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+    PrivateSettings();
+    memfiles::Put(gamePath, std::move(bytes));
 }
 
 }  // namespace fuzzinstall

@@ -1,6 +1,6 @@
 // Seeds of wave_fuzz: small WAVE files of each playable format, files with extra and odd-sized
-// chunks, an 18-byte format record, broken ones, and inputs whose last 12 bytes ask for a long
-// stream (see the fuzz target).
+// chunks, an 18-byte format record, broken ones, and inputs whose last 16 bytes ("strm" and
+// three u32) ask for a long stream (see the fuzz target).
 #include <cstring>
 
 #include "tools/FileRegistry.h"
@@ -8,8 +8,11 @@
 
 namespace {
 
+// The target plays 307,202 + the length value (even, below 400,000) bytes of samples and
+// pumps every 1,000 + the step value bytes.
 tools::Bytes StreamTail(tools::Bytes b, std::uint32_t length, std::uint32_t loopStart, std::uint32_t step) {
-    for (const std::uint32_t v : {length, loopStart, step})
+    b.insert(b.end(), {'s', 't', 'r', 'm'});
+    for (const std::uint32_t v : {length - 307202, loopStart, step - 1000})
         for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     return b;
 }
@@ -34,7 +37,7 @@ static tools::RegisterSeeds reg("sounds", [](const std::filesystem::path& root) 
     tools::WriteFileBytes(dir / "cut", cut);
     tools::Bytes floats = tools::BuildWave(plat::WaveFormat{3, 1, 22050, 88200, 4, 32, 0}, samples);
     tools::WriteFileBytes(dir / "float", floats);
-    tools::WriteFileBytes(dir / "stream_once", StreamTail(tools::BuildWave(mono16, samples), 700001, 0, 90000));
-    tools::WriteFileBytes(dir / "stream_loop", StreamTail(tools::BuildWave(mono16, samples), 1000000, 407150, 30000));
-    tools::WriteFileBytes(dir / "stream_exact", StreamTail(tools::BuildWave(mono16, samples), 614400, 614399, 250000));
+    tools::WriteFileBytes(dir / "stream_once", StreamTail(tools::BuildWave(mono16, samples), 700002, 0, 90000));
+    tools::WriteFileBytes(dir / "stream_loop", StreamTail(tools::BuildWave(mono16, samples), 700000, 407150, 30000));
+    tools::WriteFileBytes(dir / "stream_exact", StreamTail(tools::BuildWave(mono16, samples), 614400, 307200, 250000));
 });
