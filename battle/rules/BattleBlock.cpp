@@ -1,7 +1,5 @@
 #include "battle/rules/BattleBlock.h"
 
-#include <algorithm>
-
 #include "platform/LittleEndian.h"
 
 using namespace battleblock;
