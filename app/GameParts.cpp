@@ -41,6 +41,12 @@ void GameParts::ReturnFromBattle(MainWindow&, int) {}
 
 int GameParts::RestoreBattle(MainWindow&, int, const char*) { return 0; }
 
+void GameParts::EndTactics(MainWindow&) {}
+
+void GameParts::EndBattleResult(MainWindow&, int) {}
+
+void GameParts::OnMapCellClicked(MainWindow&, int, int, int, int, int) {}
+
 GameParts& TheGameParts() {
     GameParts* parts = Installed();
     return parts ? *parts : Defaults();

@@ -47,10 +47,18 @@ public:
     // 50001 and the system menu's load: start or restore the battle of a scenario, from the
     // save file at path (nullptr for none). Default: nothing, 0.
     virtual int RestoreBattle(MainWindow& window, int scenario, const char* path);
+    // The battle's teardown: the close of the window and the system menu's load of a field
+    // save end a running battle through it. Default: nothing.
+    virtual void EndTactics(MainWindow& window);
+    // The end-of-battle files: the result file with result 0 (won) or 1 (lost) and the battle's
+    // save image; the caller then posts 2028. Default: nothing.
+    virtual void EndBattleResult(MainWindow& window, int result);
 
     // ---- the battle map's input
     // The map-cell clicks, the right button, the minimap and the cell status line join here
     // with the battle, each with a default that does nothing.
+    // A click on map cell (column, row) at window point (x, y). Default: nothing.
+    virtual void OnMapCellClicked(MainWindow& window, int x, int y, int flags, int column, int row);
 };
 
 // The parts installed now; the defaults when none are. Main thread only, as the window.

@@ -144,7 +144,7 @@ void MainWindow::UpdateWindow() { plat::SendMessage(Handle(), plat::WM_PAINT, 0,
 void MainWindow::OnClose() {
     if (m_pumpDepth != 0) return;  // a modal loop is waiting for its answer
     g_quitFlag.store(1);
-    // A running battle ends here first once battles exist.
+    EndTactics();
     DeleteScreens();
     DeleteAndClear(m_clockStrip);
     StopGuiManager();

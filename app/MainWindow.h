@@ -117,6 +117,13 @@ public:
     void ReturnFromBattle(int skipped);
     // 50001 (path null) and the system menu's load; answers 0.
     int RestoreBattle(int scenario, const char* path);
+    // Tears a running battle down (nothing without one).
+    void EndTactics();
+    // The end-of-battle files with result 0 (won) or 1 (lost); the caller posts 2028.
+    void EndBattleResult0();
+    void EndBattleResult1();
+    // A click on a map cell during a battle, from the battle map's screen.
+    void OnMapCellClicked(int x, int y, int flags, int column, int row);
 
     // ---- controls, layers and the message pump (MainWindowLayers.cpp)
     void OnFirstIdle();

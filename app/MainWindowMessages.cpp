@@ -107,3 +107,15 @@ void MainWindow::ReturnFromBattle(int skipped) { TheGameParts().ReturnFromBattle
 int MainWindow::RestoreBattle(int scenario, const char* path) {
     return TheGameParts().RestoreBattle(*this, scenario, path);
 }
+
+void MainWindow::EndTactics() {
+    if (m_inBattle) TheGameParts().EndTactics(*this);
+}
+
+void MainWindow::EndBattleResult0() { TheGameParts().EndBattleResult(*this, 0); }
+
+void MainWindow::EndBattleResult1() { TheGameParts().EndBattleResult(*this, 1); }
+
+void MainWindow::OnMapCellClicked(int x, int y, int flags, int column, int row) {
+    TheGameParts().OnMapCellClicked(*this, x, y, flags, column, row);
+}

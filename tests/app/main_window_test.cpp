@@ -51,6 +51,15 @@ public:
         calls.back() += std::string(" ") + (path ? path : "(none)");
         return 0;
     }
+    void EndTactics(MainWindow& window) override {
+        calls.push_back("EndTactics");
+        window.m_inBattle = 0;
+    }
+    void EndBattleResult(MainWindow&, int result) override { Note("EndBattleResult", result); }
+    void OnMapCellClicked(MainWindow&, int x, int y, int flags, int column, int row) override {
+        Note("OnMapCellClicked", x, y);
+        calls.back() += " " + std::to_string(flags) + " " + std::to_string(column) + " " + std::to_string(row);
+    }
 
     void Note(const char* name, int a, int b = -1) {
         calls.push_back(std::string(name) + " " + std::to_string(a) + (b >= 0 ? " " + std::to_string(b) : ""));
@@ -157,6 +166,31 @@ TEST_F(MainWindowPartsTest, TheWaysUpReachTheInstalledPartsWithTheirValues) {
     parts.calls.clear();
     EXPECT_EQ(game->Close(), 0);
     EXPECT_EQ(parts.calls, (std::vector<std::string>{"DeleteScreens"}));
+}
+
+// The battle's end files and map clicks reach the parts with their values; a running battle is
+// torn down before the screens at the close, and no teardown runs without a battle.
+TEST_F(MainWindowPartsTest, TheBattlesEndAndClicksReachThePartsAndTheCloseEndsARunningBattle) {
+    for (const int inBattle : {0, 1}) {
+        SCOPED_TRACE(inBattle);
+        MainWindow& mw = Start();
+        parts.calls.clear();
+        mw.EndBattleResult0();
+        mw.EndBattleResult1();
+        mw.OnMapCellClicked(300, 200, 0, 12, 7);
+        mw.EndTactics();  // nothing runs while no battle does
+        EXPECT_EQ(parts.calls, (std::vector<std::string>{"EndBattleResult 0", "EndBattleResult 1",
+                                                          "OnMapCellClicked 300 200 0 12 7"}));
+        parts.calls.clear();
+        mw.m_inBattle = inBattle;
+        EXPECT_EQ(game->Close(), 0);
+        if (inBattle) {
+            EXPECT_EQ(parts.calls, (std::vector<std::string>{"EndTactics", "DeleteScreens"}));
+        } else {
+            EXPECT_EQ(parts.calls, (std::vector<std::string>{"DeleteScreens"}));
+        }
+        game.reset();
+    }
 }
 
 // The title's new game leaves the title only when the parts could load the new game.
