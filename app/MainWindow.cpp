@@ -11,6 +11,7 @@
 #include "app/PrivateMessages.h"
 #include "app/Random.h"
 #include "app/ScrollList.h"
+#include "app/StartupReport.h"
 #include "app/TickTimer.h"
 #include "media/Dib.h"
 #include "media/MessageText.h"
@@ -119,6 +120,8 @@ int MainWindow::OnCreate() {
     g_soundManager = new CSoundManager();
     g_soundManager->Init(Handle(), 8, nullptr);
     LoadMessageFile();
+    // What of the game's data is missing or damaged is said now, before the display changes.
+    ReportStartupProblems(*this);
 
     m_draw = CQZDraw::Create(Handle(), kWidth, kHeight, m_fullScreen, 0);
     if (!m_draw) {

@@ -144,7 +144,7 @@ CPackFile::Found CPackFile::OpenFromBundle(std::string_view path, std::string_vi
     m_inBundle = 1;
     // An entry must lie inside the data file, or its reads would pick up whatever follows.
     if (std::uint64_t{record->offset} + record->size > m_file.Size())
-        return Refuse("its entry runs past the end of the bundle");
+        return Refuse("it runs past the end of the bundle's data file");
 
     m_entryOffset = record->offset;
     m_containerLength = record->size;

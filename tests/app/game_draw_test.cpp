@@ -28,6 +28,7 @@
 #include "tests/support/TempSettingsDir.h"
 #include "tests/support/TempWorkDir.h"
 #include "tests/support/app/HeadlessGame.h"
+#include "tests/support/app/SampleGame.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST_F(GameDrawTest, StartUpLeavesTheDiagnosticReportInTheGameFolder) {
 }
 
 TEST_F(GameDrawTest, WithoutTheLibraryTheWindowIsNotCreated) {
+    testsupport::WriteSampleFolder(work.Path());  // the data is all there: no box about it
     SetSharedLibraryFolder(work.MakeFolder("empty"));
     rendertest::BoxRecorder boxes;
     const int windowsBefore = plat::LiveWindowCount();

@@ -115,6 +115,7 @@ protected:
 #if VRX_HAVE_X11
 
 TEST_F(XvfbWindow, TheGamesWindowShowsThePictureTheGameDrew) {
+    testsupport::WriteSampleFolder(m_work.Path());
     testsupport::HeadlessGame game;
     ASSERT_TRUE(game.Started());
     MainWindow& w = game.Window();
