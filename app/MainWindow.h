@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScenarioCallbackTable.h"
 #include "media/SoundSwitches.h"  // the main window reads them at creation, the system menu writes them
 #include "platform/NativeWindow.h"
 #include "platform/Window.h"
@@ -232,6 +233,8 @@ public:
     int m_clockFrame = 0;
     CDib* m_clockStrip = nullptr;
     int m_effectOn = 1;
+    // The host services of scenario code, filled at every battle set-up.
+    ScenarioCallbackTable m_callbacks;
     CEndingWindow* m_endingWindow = nullptr;
     CPrologueDialog* m_prologueWindow = nullptr;
     CResultScreen* m_resultScreen = nullptr;
