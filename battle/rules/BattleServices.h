@@ -9,11 +9,47 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/Types.h"
+
+struct UnitRecord;
+
 struct BattleServices {
     // ---- scenario control
+    // The scenario's hooks. A unit is its row of BattleUnitTable, a cell {column, row}. An end
+    // code is 0 (the battle goes on), 1 (won) or 2 (lost). The scenario control fills
+    // bindScenarioHooks while it exists and the ten bound hooks once a bind succeeded; the
+    // unit-destroyed and sortie hooks are looked up by the current scenario at each call.
+
     // Binds the hooks of scenario n before its tactical map is read; 0 refuses the map.
     // Empty: 1.
     std::function<int(int scenario)> bindScenarioHooks;
+    // The turn latch: once, at the first step of a new battle's turn cycle (not after a
+    // restore); the result is ignored. Empty: nothing.
+    std::function<int()> battleStartHook;
+    // Phase 3, after the player side's points are refilled: an end code. Empty: 0.
+    std::function<int()> playerPhaseHook;
+    // Phase 5, after the enemy side's points are refilled: an end code. Empty: 0.
+    std::function<int()> enemyPhaseHook;
+    // A detonation removed an obstacle of type 6 on the cell: an end code. Empty: 0.
+    std::function<int(plat::POINT cell)> obstacleHook;
+    // Just before every end of a battle with 0, on a retreat with 1. In phase 1 (no player
+    // squad left) and on a retreat 1 means won, anything else lost. Empty: 0.
+    std::function<int(int retreat)> battleEndHook;
+    // The text of the scenario's own command in the unit's command menu, or null for none.
+    // Empty: null.
+    std::function<const char*(UnitRecord* unit)> commandTextHook;
+    // The scenario's own command chosen for the unit: an end code. Empty: 0.
+    std::function<int(UnitRecord* unit)> unitCommandHook;
+    // Stage 1: a cell clicked while the scenario's command is pending (an end code); stage 0:
+    // the pending command dropped (result ignored). Empty: 0.
+    std::function<int(UnitRecord* unit, int x, int y, int stage)> cellCommandHook;
+    // Target point `index` (0-15) of list 0 or 1 for the enemy AI, written to *out and
+    // returned. Empty: *out unchanged, {0, 0} returned.
+    std::function<plat::POINT(plat::POINT* out, int list, int index)> targetPointHook;
+    // A unit is being destroyed, with a copy of its record taken before. Empty: nothing.
+    std::function<void(const UnitRecord* copy)> unitDestroyedHook;
+    // Whether the sortie may start (nonzero: yes). Empty: 1.
+    std::function<int()> sortieCheckHook;
 
     // ---- effect animations
 
