@@ -5,6 +5,7 @@
 
 #include "platform/Encoding.h"
 #include "tools/MessageFileWriter.h"
+#include "tools/SampleScenarioTexts.h"
 
 namespace tools {
 namespace {
@@ -103,6 +104,7 @@ std::vector<std::string> SampleMessageTexts() {
         for (int j = 0; j < 64; ++j) texts[kKnightBase + 1 + 64 * (row - 1) + j] = KnightText(row, j);
     for (int p = 0; p < 256; ++p) texts[kPlaceBase + p] = Format("（仮）場所%d の案内", p);
     for (int m = 0; m < 128; ++m) texts[kMagicBase + m] = Format("（仮）魔法%d の説明", m);
+    AddSampleScenarioTexts(texts);
     return texts;
 }
 

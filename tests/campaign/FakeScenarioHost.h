@@ -12,6 +12,7 @@
 
 #include "campaign/EventMessages.h"
 #include "campaign/ScenarioHost.h"
+#include "media/MessageText.h"
 #include "party/SquadTable.h"
 
 namespace scenariotest {
@@ -42,8 +43,10 @@ public:
         }
         return 1;
     }
-    // "text <n>" unless the test gave the number a text of its own.
+    // "text <n>" unless the test gave the number a text of its own, or with realTexts the
+    // message file's text.
     std::string MessageText(int number) override {
+        if (realTexts) return GetMessageText(number);
         const auto it = texts.find(number);
         return it != texts.end() ? it->second : "text " + std::to_string(number);
     }
@@ -116,6 +119,7 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<int> messageResults;  // answers of the next message windows, then 1
     std::map<int, std::string> texts;
+    bool realTexts = false;
     int pumps = 0;
 
     std::map<int, int> onMap;                         // unit numbers on the map (value unused)
