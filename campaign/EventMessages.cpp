@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "battle/rules/UnitTables.h"
-#include "campaign/CampaignState.h"
+#include "campaign/tables/CampaignState.h"
 #include "campaign/PairQueries.h"
 #include "campaign/ScenarioData.h"
 #include "campaign/ScenarioHost.h"
 #include "media/MemTextFile.h"
 #include "media/ScriptLine.h"
-#include "party/CharacterTable.h"
-#include "party/SquadTable.h"
+#include "party/tables/CharacterTable.h"
+#include "party/tables/SquadTable.h"
 #include "platform/SjisNames.h"
 
 namespace {

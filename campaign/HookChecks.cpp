@@ -2,10 +2,10 @@
 
 #include "app/MainWindow.h"
 #include "battle/rules/UnitTables.h"
-#include "campaign/EventFlagTable.h"
+#include "campaign/tables/EventFlagTable.h"
 #include "campaign/ScenarioHost.h"
-#include "party/CharacterTable.h"
-#include "party/SquadTable.h"
+#include "party/tables/CharacterTable.h"
+#include "party/tables/SquadTable.h"
 
 namespace {
 

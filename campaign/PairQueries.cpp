@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "party/CharacterTable.h"
+#include "party/tables/CharacterTable.h"
 
 namespace {
 bool InTable(int row) { return row >= 0 && static_cast<std::size_t>(row) < kCharacterRows; }

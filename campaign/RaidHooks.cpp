@@ -4,7 +4,7 @@
 #include <array>
 
 #include "campaign/BuiltInHooks.h"
-#include "campaign/CampaignState.h"
+#include "campaign/tables/CampaignState.h"
 #include "campaign/HookChecks.h"
 #include "campaign/ScenarioHost.h"
 

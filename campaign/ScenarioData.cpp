@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/CampaignState.h"
+#include "campaign/tables/CampaignState.h"
 #include "campaign/ScenarioHost.h"
 #include "media/PackFile.h"
 

@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "battle/rules/RecordCodec.h"
+#include "platform/RecordCodec.h"
 #include "battle/rules/UnitTables.h"
-#include "campaign/MissionTable.h"
-#include "party/SquadTable.h"
+#include "campaign/tables/MissionTable.h"
+#include "party/tables/SquadTable.h"
 
 // The initial data file: three table images back to back, no header.
 struct ScenarioInitImage {

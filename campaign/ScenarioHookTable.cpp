@@ -2,7 +2,7 @@
 
 #include "battle/rules/BattleServices.h"
 #include "campaign/BuiltInHooks.h"
-#include "campaign/CampaignState.h"
+#include "campaign/tables/CampaignState.h"
 #include "campaign/HookChecks.h"
 
 namespace {

@@ -7,6 +7,10 @@
 
 class GameAssembly : public GameParts {
 public:
+    // Installs the scenario hooks that the battle rules and the sortie look up by the current
+    // scenario (GameAssembly.cpp).
+    GameAssembly();
+
     // ---- screens by type (GameScreens.cpp)
     void ShowScreen(MainWindow& window, int type, int open) override;
     CGameScreen* OpenScreen(const MainWindow& window, int type) const override;

@@ -13,7 +13,7 @@
 #include "campaign/EventMessages.h"
 #include "campaign/ScenarioHost.h"
 #include "media/MessageText.h"
-#include "party/SquadTable.h"
+#include "party/tables/SquadTable.h"
 
 namespace scenariotest {
 

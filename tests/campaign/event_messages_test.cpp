@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "FakeScenarioHost.h"
-#include "SaveTestSupport.h"
+#include "tests/campaign/FakeScenarioHost.h"
+#include "tests/campaign/SaveTestSupport.h"
 #include "battle/rules/UnitTables.h"
-#include "campaign/CampaignState.h"
+#include "campaign/tables/CampaignState.h"
 #include "campaign/ScenarioData.h"
-#include "party/CharacterTable.h"
-#include "party/SquadTable.h"
+#include "party/tables/CharacterTable.h"
+#include "party/tables/SquadTable.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "FakeScenarioHost.h"
-#include "SaveTestSupport.h"
+#include "tests/campaign/FakeScenarioHost.h"
+#include "tests/campaign/SaveTestSupport.h"
 #include "battle/rules/UnitTables.h"
-#include "campaign/CampaignState.h"
+#include "campaign/tables/CampaignState.h"
 #include "campaign/EventMessages.h"
 #include "campaign/ScenarioData.h"
 #include "media/MessageText.h"
-#include "party/SquadTable.h"
+#include "party/tables/SquadTable.h"
 #include "platform/Encoding.h"
 #include "tests/support/InstallFolders.h"
 #include "tools/SampleMessages.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "FakeScenarioHost.h"
-#include "SaveTestSupport.h"
+#include "tests/campaign/FakeScenarioHost.h"
+#include "tests/campaign/SaveTestSupport.h"
 #include "battle/rules/BattleServices.h"
-#include "campaign/CampaignState.h"
-#include "campaign/EventFlagTable.h"
+#include "campaign/tables/CampaignState.h"
+#include "campaign/tables/EventFlagTable.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "FakeScenarioHost.h"
-#include "SaveTestSupport.h"
-#include "campaign/CampaignNames.h"
-#include "campaign/CampaignState.h"
+#include "tests/campaign/FakeScenarioHost.h"
+#include "tests/campaign/SaveTestSupport.h"
+#include "campaign/tables/CampaignNames.h"
+#include "campaign/tables/CampaignState.h"
 #include "tests/support/InstallFolders.h"
 
 namespace {

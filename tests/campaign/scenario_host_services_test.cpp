@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "SaveTestSupport.h"
+#include "tests/campaign/SaveTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/Random.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "battle/rules/UnitTables.h"
-#include "campaign/CampaignState.h"
+#include "campaign/tables/CampaignState.h"
 #include "campaign/EventMessages.h"
 #include "campaign/ScenarioData.h"
-#include "party/CharacterTable.h"
-#include "party/SquadTable.h"
+#include "party/tables/CharacterTable.h"
+#include "party/tables/SquadTable.h"
 #include "platform/SjisNames.h"
 #include "tests/campaign/FakeScenarioHost.h"
 

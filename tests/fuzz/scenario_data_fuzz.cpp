@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/rules/RecordCodec.h"
+#include "platform/RecordCodec.h"
 #include "battle/rules/UnitTables.h"
-#include "campaign/CampaignState.h"
-#include "campaign/MissionTable.h"
+#include "campaign/tables/CampaignState.h"
+#include "campaign/tables/MissionTable.h"
 #include "campaign/ScenarioData.h"
-#include "party/SquadTable.h"
+#include "party/tables/SquadTable.h"
 #include "tests/campaign/FakeScenarioHost.h"
 #include "tests/fuzz/FuzzInstall.h"
 

@@ -1,4 +1,4 @@
-#include "campaign/CampaignNames.h"
+#include "campaign/tables/CampaignNames.h"
 
 #include <array>
 #include <string>

@@ -1,0 +1,5 @@
+#include "app/game/GameAssembly.h"
+
+#include "campaign/ScenarioHookTable.h"
+
+GameAssembly::GameAssembly() { InstallScenarioDirectHooks(); }
