@@ -56,3 +56,13 @@ SquadRows BuiltInSquadTable() {
 SquadRows SquadTable = BuiltInSquadTable();
 
 void ResetSquadTable() { SquadTable = BuiltInSquadTable(); }
+
+int CountSquadMembers(const SquadRecord& squad) {
+    int count = 0;
+    for (std::uint8_t unit : squad.members) {
+        count += unit != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+int CountSquadMembersNumber(std::uint8_t squad) { return squad < kSquadRows ? CountSquadMembers(SquadTable[squad]) : 0; }

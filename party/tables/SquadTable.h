@@ -58,3 +58,8 @@ SquadRows BuiltInSquadTable();
 void ResetSquadTable();
 
 static_assert(rec::CountedSize<SquadRows>() == 64 * 36);
+
+// The number of nonzero member slots of a squad (0-16); of SquadTable row `squad` (0 for a row
+// the table does not have).
+int CountSquadMembers(const SquadRecord& squad);
+int CountSquadMembersNumber(std::uint8_t squad);

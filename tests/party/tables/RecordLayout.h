@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "platform/RecordCodec.h"
@@ -56,3 +57,15 @@ void ExpectLayout(const std::vector<Field<R>>& fields) {
 }
 
 }  // namespace layout
+
+// A field of record type R at its offset: width and signedness come from the field's type.
+#define FIELD(R, f, off)                                                                       \
+    layout::Field<R> {                                                                         \
+        #f, off, sizeof(R{}.f), std::is_signed_v<decltype(R{}.f)>,                             \
+            [](const R& r) { return static_cast<long long>(r.f); }                             \
+    }
+#define ELEMENT(R, f, i, off)                                                                  \
+    layout::Field<R> {                                                                         \
+        #f "[" #i "]", off, sizeof(R{}.f[i]), std::is_signed_v<std::remove_cvref_t<decltype(R{}.f[i])>>, \
+            [](const R& r) { return static_cast<long long>(r.f[i]); }                          \
+    }
