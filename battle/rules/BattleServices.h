@@ -67,6 +67,11 @@ struct BattleServices {
     // Adds a cell to the layer, or takes it out. Empty: nothing.
     std::function<void(int x, int y)> addRangeCell;
     std::function<void(int x, int y)> removeRangeCell;
+
+    // ---- unit markers
+    // Asks for every unit marker to be rebuilt at the next frame: a unit's look or what the other
+    // side knows of it changed. Empty: nothing.
+    std::function<void()> rebuildUnitMarkers;
 };
 
 // The one set of services of the running program (or test).

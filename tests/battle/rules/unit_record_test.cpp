@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/party/tables/RecordLayout.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -108,6 +110,76 @@ TEST(UnitTablesTest, StartUpNumbersKnightRowsOneToSixtyThree) {
     ResetUnitTables();
     EXPECT_EQ(KnightUnitTable[64].knight, 0);
     EXPECT_EQ(BattleUnitTable[255], UnitRecord{});
+}
+
+}  // namespace
+
+namespace {
+
+// Every named field of the record, read from a pattern, shows the bytes at its offset.
+TEST(UnitRecordTest, EveryNamedFieldLiesAtItsOffset) {
+    using R = UnitRecord;
+    std::vector<layout::Field<R>> fields = {
+        FIELD(R, machineType, 0),        FIELD(R, knight, 1),           FIELD(R, cellX, 12),
+        FIELD(R, cellY, 16),             FIELD(R, hp, 20),              FIELD(R, maxHp, 22),
+        FIELD(R, ap, 24),                FIELD(R, maxAp, 25),           FIELD(R, supply, 26),
+        FIELD(R, pp, 28),                FIELD(R, maxPp, 29),           FIELD(R, sorceryValue, 30),
+        FIELD(R, divineValue, 31),       ELEMENT(R, optionPoints, 0, 32), ELEMENT(R, optionPoints, 2, 34),
+        FIELD(R, blessed, 35),           FIELD(R, blessBonus, 36),      FIELD(R, destroyed, 40),
+        FIELD(R, inBattle, 44),          FIELD(R, appeared, 48),        FIELD(R, concealed, 52),
+        FIELD(R, invisibleTurns, 56),    FIELD(R, invisiblePower, 57),  FIELD(R, watching, 60),
+        FIELD(R, findState, 64),         FIELD(R, reserved68, 68),      FIELD(R, alerted, 72),
+        FIELD(R, savedBehaviour, 76),    FIELD(R, behaviour, 78),       FIELD(R, alertBehaviour, 79),
+        ELEMENT(R, enemyPhaseValues, 0, 80), ELEMENT(R, enemyPhaseValues, 1, 81), FIELD(R, blockMask, 82),
+        ELEMENT(R, items, 0, 163),       ELEMENT(R, items, 5, 168),     FIELD(R, carriedUnit, 169),
+        FIELD(R, heldUnit, 170),         FIELD(R, asleep, 172),         FIELD(R, poisoned, 176),
+        FIELD(R, poisonPower, 180),      FIELD(R, paralysed, 184),      FIELD(R, boundTurns, 185),
+        FIELD(R, boundPower, 186),       FIELD(R, petrifiedTurns, 187), FIELD(R, frozen, 188),
+        FIELD(R, confusedTurns, 189),    FIELD(R, cursed, 192),         FIELD(R, turnFlag, 196),
+        FIELD(R, punished, 200),         FIELD(R, controlTurns, 204),   FIELD(R, controlPower, 205),
+        FIELD(R, shieldKind, 206),       FIELD(R, shieldTurns, 207),    FIELD(R, shieldPower, 208),
+        FIELD(R, holyShieldKind, 209),   FIELD(R, holyShieldTurns, 210), FIELD(R, holyShieldPower, 211),
+        FIELD(R, webTurns, 212),         FIELD(R, webPower, 213),       FIELD(R, thirdMemberKind, 214),
+        FIELD(R, thirdMemberTurns, 215), FIELD(R, mirageTurns, 216),    FIELD(R, miragePower, 217),
+        FIELD(R, mirageImages, 218),     FIELD(R, resistTurns, 219),    FIELD(R, resistPower, 220),
+        FIELD(R, windTurns, 221),        FIELD(R, windPower, 222),      FIELD(R, speed, 223),
+        FIELD(R, speedTurns, 224),       FIELD(R, speedPower, 225),     FIELD(R, refusingMagic, 228),
+        FIELD(R, statue, 232),           FIELD(R, distortionTurns, 236), FIELD(R, silenceTurns, 237),
+        FIELD(R, silencePower, 238),     FIELD(R, regenerating, 240),   FIELD(R, regenerationPower, 244),
+        FIELD(R, secondMemberKind, 248), FIELD(R, secondMemberActive, 249), FIELD(R, detectKind, 250),
+        FIELD(R, detectTurns, 251),      FIELD(R, dangerCallTurns, 252), FIELD(R, dangerCallPower, 253),
+        ELEMENT(R, magic, 0, 304),       ELEMENT(R, magic, 11, 315),    ELEMENT(R, magic, 12, 316),
+        ELEMENT(R, magic, 21, 325),
+    };
+    // The weapon and option slots, field by field, in the first and the last slot.
+    struct SlotField {
+        const char* name;
+        std::size_t offset;
+        std::size_t width;
+        std::function<long long(const WeaponSlot&)> get;
+    };
+    const SlotField weaponFields[] = {
+        {"weapon", 0, 1, [](const WeaponSlot& s) { return s.weapon; }},
+        {"durability", 1, 1, [](const WeaponSlot& s) { return s.durability; }},
+        {"attachment", 2, 1, [](const WeaponSlot& s) { return s.attachment; }},
+        {"ammunition", 3, 1, [](const WeaponSlot& s) { return s.ammunition; }},
+        {"hand", 4, 1, [](const WeaponSlot& s) { return s.hand; }},
+        {"enchantTurns", 5, 1, [](const WeaponSlot& s) { return s.enchantTurns; }},
+        {"enchantPower", 6, 1, [](const WeaponSlot& s) { return s.enchantPower; }},
+        {"spellCharges", 7, 1, [](const WeaponSlot& s) { return s.spellCharges; }},
+    };
+    for (int slot : {0, 9}) {
+        for (const SlotField& f : weaponFields) {
+            fields.push_back({f.name, 83 + 8 * static_cast<std::size_t>(slot) + f.offset, f.width, false,
+                              [slot, get = f.get](const R& r) { return get(r.weapons[slot]); }});
+        }
+    }
+    for (int slot : {0, 5}) {
+        const std::size_t at = 256 + 8 * static_cast<std::size_t>(slot);
+        fields.push_back({"option", at, 1, false, [slot](const R& r) { return r.options[slot].option; }});
+        fields.push_back({"armed", at + 4, 4, true, [slot](const R& r) { return r.options[slot].armed; }});
+    }
+    layout::ExpectLayout<R>(fields);
 }
 
 }  // namespace
