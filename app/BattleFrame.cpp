@@ -20,8 +20,8 @@ constexpr int kControlPicture = 1;
 std::unique_ptr<CDib> LoadBattleFrame(const MainWindow& window) {
     auto frame = std::make_unique<CDib>();
     frame->Load("data\\TacFrame.png");
-    const CDib* buttons = window.m_buttonPictures.size() > kControlPicture ? window.GetControlPicture(kControlPicture)
-                                                                           : nullptr;
+    const CDib* buttons =
+        window.m_buttonPictures.size() > kControlPicture ? window.GetControlPicture(kControlPicture) : nullptr;
     if (buttons == nullptr || !buttons->HasPixels() || !frame->HasPixels()) return frame;
     const int key = buttons->GetPixelIndex(799, 0);
     for (int i = 0; i < kButtons; ++i) {

@@ -5,7 +5,8 @@
 namespace {
 
 // Every shared row: state normal, one still frame, no listener, layer 0.
-GuiControl Row(int id, int kind, int left, int top, int right, int bottom, int image, int imageX, int imageY, int vertical) {
+GuiControl Row(int id, int kind, int left, int top, int right, int bottom, int image, int imageX, int imageY,
+               int vertical) {
     return GuiControl(static_cast<std::uint8_t>(kind), left, top, right, bottom, GuiControl::kNormal, 1, imageX, imageY,
                       static_cast<std::uint8_t>(image), vertical, static_cast<std::uint16_t>(id), nullptr);
 }
@@ -19,6 +20,8 @@ std::array<GuiControl, N + M> Join(const std::array<GuiControl, N>& first, const
     return out;
 }
 
+// The tables keep one row a line, as the screens list their controls.
+// clang-format off
 // The zoom buttons and the hot spots of the battle map, which the reaction dialogs repeat so
 // the map stays usable under them.
 const std::array<GuiControl, 6> kMapRows{
@@ -122,5 +125,7 @@ const std::array<GuiControl, 9> ReactionChoiceControls = Join(std::array<GuiCont
     Row(1191, 1, 10, 33, 74, 51, 1, 192, 535, 0),
     Row(1190, 1, 10, 63, 74, 81, 1, 0, 517, 0),
 }}, kMapRows);
+
+// clang-format on
 
 GuiControl* CopyControl(const GuiControl& row) { return new GuiControl(row); }

@@ -98,7 +98,8 @@ int ShowMessageWindow(const char* text, int value1, int value2, int value3, cons
         // At most seven bytes, never half of a two-byte character.
         std::size_t n = 0;
         while (name[n] != '\0') {
-            const std::size_t step = plat::IsSjisLead(static_cast<unsigned char>(name[n])) && name[n + 1] != '\0' ? 2 : 1;
+            const std::size_t step =
+                plat::IsSjisLead(static_cast<unsigned char>(name[n])) && name[n + 1] != '\0' ? 2 : 1;
             if (n + step > sizeof request.name - 1) break;
             n += step;
         }

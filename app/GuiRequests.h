@@ -31,7 +31,7 @@ struct ListMenuRequest {
     int x = 0;  // -1: the menu opens at the cursor (y then too)
     int y = 0;
     const std::vector<std::string>* items = nullptr;  // Shift-JIS, one per row
-    int rows = 10;                                     // rows shown at once, at least 10
+    int rows = 10;                                    // rows shown at once, at least 10
     int fontSize = 12;
     int rowHeight = 12;   // at least the font size
     int cancellable = 1;  // nonzero: a right click ends the menu with -1

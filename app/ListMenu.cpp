@@ -18,12 +18,12 @@
 namespace {
 
 constexpr int kMinRows = 10;
-constexpr int kBorder = 12;     // a 6-pixel frame on each side
+constexpr int kBorder = 12;  // a 6-pixel frame on each side
 constexpr int kFrame = 6;
 constexpr int kScrollColumn = 12;
 constexpr int kScrollButton = 12;
 constexpr int kMinThumb = 2;
-constexpr int kTintOpacity = 20;  // of 128
+constexpr int kTintOpacity = 20;      // of 128
 constexpr std::uint8_t kRowsKey = 4;  // the transparent index of the rows picture
 
 constexpr std::uint16_t kRowsAreaId = 1110;
@@ -32,11 +32,11 @@ constexpr std::uint16_t kDownId = 1112;
 constexpr std::uint16_t kTrackId = 1113;
 
 // The four entries of the command menu and their results.
-constexpr const char* kMagicCommand = "\x96\x82\x96\x40\x8E\xC0\x8D\x73";  // 魔法実行
-constexpr const char* kSkillCommand = "\x8B\x5A\x94\x5C\x8E\xC0\x8D\x73";  // 技能実行
-constexpr const char* kTakeBackCommand = "\x82\x50\x82\xC2\x96\xDF\x82\xB7";  // １つ戻す
+constexpr const char* kMagicCommand = "\x96\x82\x96\x40\x8E\xC0\x8D\x73";          // 魔法実行
+constexpr const char* kSkillCommand = "\x8B\x5A\x94\x5C\x8E\xC0\x8D\x73";          // 技能実行
+constexpr const char* kTakeBackCommand = "\x82\x50\x82\xC2\x96\xDF\x82\xB7";       // １つ戻す
 constexpr const char* kClearCommand = "\x91\x53\x82\xC4\x83\x4E\x83\x8A\x83\x41";  // 全てクリア
-constexpr const char* kCloseCommand = "\x95\xC2\x82\xB6\x82\xE9";  // 閉じる
+constexpr const char* kCloseCommand = "\x95\xC2\x82\xB6\x82\xE9";                  // 閉じる
 constexpr int kCommandResults[4] = {1, 2, 6, 7};
 constexpr int kCommandClose = 7;
 
@@ -160,8 +160,8 @@ ListMenuLayout LayOutListMenu(int x, int y, const std::vector<std::string>& item
 }
 
 int MainWindow::OnShowListMenu(const ListMenuRequest& r) {
-    return ShowListMenu(r.x, r.y, r.items, r.rows, r.fontSize, r.cancellable, r.rowHeight, r.background,
-                        r.rowColours, r.pictureKind);
+    return ShowListMenu(r.x, r.y, r.items, r.rows, r.fontSize, r.cancellable, r.rowHeight, r.background, r.rowColours,
+                        r.pictureKind);
 }
 
 int MainWindow::ShowListMenu(int x, int y, const std::vector<std::string>* items, int rows, int fontSize,
@@ -232,8 +232,8 @@ int MainWindow::ShowListMenu(int x, int y, const std::vector<std::string>* items
     if (l.scrollBar) {
         const int barX = back ? w - kScrollColumn : l.textWidth + kFrame;
         const int span = l.rows * l.rowHeight;
-        GuiControl* up = MenuControl(GuiControl::kButton, l.rect, barX, back ? 0 : kFrame, kScrollButton,
-                                     kScrollButton, kUpId, 288, 64);
+        GuiControl* up = MenuControl(GuiControl::kButton, l.rect, barX, back ? 0 : kFrame, kScrollButton, kScrollButton,
+                                     kUpId, 288, 64);
         GuiControl* down = MenuControl(GuiControl::kButton, l.rect, barX, back ? span - 12 : span - kFrame,
                                        kScrollButton, kScrollButton, kDownId, 288, 76);
         const int trackHeight = std::max(span - 2 * kScrollButton, 0);

@@ -12,10 +12,10 @@ class CDib;
 
 // Where a list menu goes and how big it is, in pixels.
 struct ListMenuLayout {
-    int rows = 10;       // rows shown at once as asked, at least 10
-    int rowHeight = 1;   // at least the font size, and at least 1
-    int textWidth = 0;   // half the font size for each byte of the longest item
-    int shownRows = 0;   // the smaller of the item count and rows
+    int rows = 10;      // rows shown at once as asked, at least 10
+    int rowHeight = 1;  // at least the font size, and at least 1
+    int textWidth = 0;  // half the font size for each byte of the longest item
+    int shownRows = 0;  // the smaller of the item count and rows
     bool scrollBar = false;
     int width = 0;
     int height = 0;

@@ -103,12 +103,13 @@ bool MainWindow::DrawControl(CDib& target, GuiControl& c) {
             return true;
         case GuiControl::kFrame:
             if (c.state == GuiControl::kHovered)
-                target.DrawRGB(c.rect.left, c.rect.top, c.rect.right - 1, c.rect.bottom - 1, kRopSet, kWhite, kDrawOutline);
+                target.DrawRGB(c.rect.left, c.rect.top, c.rect.right - 1, c.rect.bottom - 1, kRopSet, kWhite,
+                               kDrawOutline);
             return true;
         case GuiControl::kIndicator:
             if (c.state == GuiControl::kNormal) return false;
-            target.BlitRect(picture, c.rect.left, c.rect.top, plat::RECT{c.imageX, c.imageY, c.imageX + w, c.imageY + h},
-                            key);
+            target.BlitRect(picture, c.rect.left, c.rect.top,
+                            plat::RECT{c.imageX, c.imageY, c.imageX + w, c.imageY + h}, key);
             return true;
         default: return false;  // hot spots draw nothing
     }

@@ -54,8 +54,7 @@ bool MainWindow::PreTranslateMessage(plat::MSG& msg) {
     return true;
 }
 
-plat::LRESULT MainWindow::DispatchPrivate(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam,
-                                          bool& handled) {
+plat::LRESULT MainWindow::DispatchPrivate(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam, bool& handled) {
     handled = true;
     switch (message) {
         case MSG_SHOW_SCREEN: ShowScreen(Int(wParam), static_cast<int>(lParam)); return 0;
@@ -90,11 +89,8 @@ plat::LRESULT MainWindow::DispatchPrivate(plat::UINT message, plat::WPARAM wPara
         // No handler: text done (2024), 2029, 2045.
         case MSG_TEXT_DONE:
         case MSG_NOTHING:
-        case 2045:
-            return 0;
-        default:
-            handled = false;
-            return 0;
+        case 2045: return 0;
+        default: handled = false; return 0;
     }
 }
 

@@ -215,7 +215,9 @@ int MainWindow::OpenMessageWindow(const char* text, int answerKind, int characte
     return answer;
 }
 
-void MainWindow::OnShowNotice(const char* text, int value) { OpenMessageWindow(text, value, kDefaultCharacterRow, -1, nullptr); }
+void MainWindow::OnShowNotice(const char* text, int value) {
+    OpenMessageWindow(text, value, kDefaultCharacterRow, -1, nullptr);
+}
 
 int MainWindow::OnShowMessageWindow(const MessageWindowRequest& request) {
     // The field may arrive without its NUL; at most its eight bytes count.

@@ -179,11 +179,17 @@ bool CMessageWindow::Escape(Reader& reader, Char& out, std::string& rest, bool& 
             switch (reader.At(0)) {
                 case '.': ++reader.pos; break;
                 case 'R':
-                case 'r': m_reverse = 1; ++reader.pos; break;
+                case 'r':
+                    m_reverse = 1;
+                    ++reader.pos;
+                    break;
                 case 'N':
                 case 'n':
                 case 'B':
-                case 'b': m_reverse = 0; ++reader.pos; break;
+                case 'b':
+                    m_reverse = 0;
+                    ++reader.pos;
+                    break;
                 default: break;  // stays in the text
             }
             if (m_reverse) {
@@ -239,10 +245,22 @@ bool CMessageWindow::Escape(Reader& reader, Char& out, std::string& rest, bool& 
             if (mode == 0) return false;
             ++reader.pos;  // always consumed, whatever it is
             switch (mode) {
-                case '0': m_scrollStep = 1; m_scrollCount = m_lineHeight; break;
-                case '1': m_scrollStep = m_lineHeight; m_scrollCount = 1; break;
-                case '2': m_scrollStep = 2; m_scrollCount = static_cast<std::uint8_t>(m_lineHeight / 2); break;
-                case '3': m_scrollStep = 0; m_scrollCount = 0; break;
+                case '0':
+                    m_scrollStep = 1;
+                    m_scrollCount = m_lineHeight;
+                    break;
+                case '1':
+                    m_scrollStep = m_lineHeight;
+                    m_scrollCount = 1;
+                    break;
+                case '2':
+                    m_scrollStep = 2;
+                    m_scrollCount = static_cast<std::uint8_t>(m_lineHeight / 2);
+                    break;
+                case '3':
+                    m_scrollStep = 0;
+                    m_scrollCount = 0;
+                    break;
                 default: break;
             }
             return false;

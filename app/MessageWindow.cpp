@@ -31,8 +31,7 @@ std::unique_ptr<CDib> NewPicture(int width, int height, int bits) {
 
 CMessageWindow::CMessageWindow() : CMessageWindow(plat::RECT{}, 0, 0, 32) {}
 
-CMessageWindow::CMessageWindow(const plat::RECT& box, int layer, int keyed, int bits)
-    : m_layer(layer), m_box(box) {
+CMessageWindow::CMessageWindow(const plat::RECT& box, int layer, int keyed, int bits) : m_layer(layer), m_box(box) {
     m_keyed = keyed;
     const int w = box.right - box.left;
     const int h = box.bottom - box.top;

@@ -159,7 +159,7 @@ private:
     std::unique_ptr<CDib> m_output;
     std::unique_ptr<CDib> m_canvas;
     std::unique_ptr<CDib> m_palettePicture;
-    plat::Font* m_font = nullptr;  // the font cache's; not owned
+    plat::Font* m_font = nullptr;   // the font cache's; not owned
     bool m_closeRequested = false;  // "$c" seen; pressed at the end of the tick
     // Cleared by the destructor, so a step can tell that a call it made deleted the window.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -16,7 +16,6 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolve.h"
 
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,7 +52,8 @@ struct SearchedFolder {
 void AddFolders(const DataFileSearch& search, std::vector<SearchedFolder>& folders) {
     for (const Place& p : search.places) {
         const fs::path folder = Shown(plat::ToNativeFolder(p.folder));
-        auto it = std::find_if(folders.begin(), folders.end(), [&](const SearchedFolder& f) { return f.folder == folder; });
+        auto it =
+            std::find_if(folders.begin(), folders.end(), [&](const SearchedFolder& f) { return f.folder == folder; });
         if (it == folders.end()) it = folders.insert(folders.end(), SearchedFolder{folder, {}});
         if (std::find(it->settings.begin(), it->settings.end(), p.setting) == it->settings.end())
             it->settings.push_back(p.setting);
@@ -86,9 +86,12 @@ std::vector<std::string> DescribeBundles(const DataFileSearch& search) {
         seen.push_back(index);
         std::string text = index.string();
         const bool dataTried = i + 1 < search.places.size() && search.places[i + 1].kind == Place::Kind::bundleData;
-        if (!p.present) text += " (not there)";
-        else if (!dataTried) text += " (does not list it)";
-        else if (!search.places[i + 1].present) text += " (its data file " + Shown(search.places[i + 1].path).string() + " is not there)";
+        if (!p.present)
+            text += " (not there)";
+        else if (!dataTried)
+            text += " (does not list it)";
+        else if (!search.places[i + 1].present)
+            text += " (its data file " + Shown(search.places[i + 1].path).string() + " is not there)";
         out.push_back(text);
     }
     return out;
@@ -102,8 +105,10 @@ StartupProblem Examine(std::string gameName, bool titleNeedsIt, const char* whyI
     CPackFile file;
     file.Open(p.gameName, &p.search);
     p.damaged = p.search.outcome != DataFileSearch::Outcome::missing;
-    if (p.search.outcome == DataFileSearch::Outcome::damaged) p.why = p.search.damage;
-    else if (p.damaged) p.why = whyIfFound;
+    if (p.search.outcome == DataFileSearch::Outcome::damaged)
+        p.why = p.search.damage;
+    else if (p.damaged)
+        p.why = whyIfFound;
     return p;
 }
 
@@ -147,7 +152,8 @@ std::vector<StartupProblem> FindStartupProblems(const MainWindow& window) {
 std::string DescribeStartupProblem(const StartupProblem& problem) {
     std::string line = "data file " + problem.gameName;
     if (problem.damaged) {
-        const std::string where = problem.search.foundAt.empty() ? std::string() : Shown(problem.search.foundAt).string();
+        const std::string where =
+            problem.search.foundAt.empty() ? std::string() : Shown(problem.search.foundAt).string();
         line += " is damaged: ";
         if (!where.empty()) line += (problem.search.inBundle ? "its entry in " : "") + where + ": ";
         return line + problem.why;
@@ -170,7 +176,8 @@ std::string StartupProblemBoxText(const std::vector<StartupProblem>& problems) {
         AddFolders(p.search, folders);
         for (const Place& place : p.search.places) {
             const std::string index = Shown(place.path).string();
-            if (place.kind == Place::Kind::bundleIndex && std::find(bundles.begin(), bundles.end(), index) == bundles.end())
+            if (place.kind == Place::Kind::bundleIndex &&
+                std::find(bundles.begin(), bundles.end(), index) == bundles.end())
                 bundles.push_back(index);
         }
     }
@@ -189,7 +196,8 @@ std::vector<StartupProblem> ReportStartupProblems(const MainWindow& window) {
     std::vector<StartupProblem> problems = FindStartupProblems(window);
     for (const StartupProblem& p : problems) std::fprintf(stderr, "%s\n", DescribeStartupProblem(p).c_str());
     std::fflush(stderr);
-    const bool titleNeedsOne = std::any_of(problems.begin(), problems.end(), [](const StartupProblem& p) { return p.titleNeedsIt; });
+    const bool titleNeedsOne =
+        std::any_of(problems.begin(), problems.end(), [](const StartupProblem& p) { return p.titleNeedsIt; });
     if (titleNeedsOne) {
         const std::string text = plat::Utf8ToCp932(StartupProblemBoxText(problems));
         plat::MessageBox(window.Handle(), text.c_str(), plat::Utf8ToCp932(MainWindow::GetTitle()).c_str(),

@@ -32,30 +32,30 @@ const Bytes& GameLikeData() {
         Bytes b;
         b.reserve(4u << 20);
         const std::string words[] = {"\x83\x41\x83\x43\x83\x65\x83\x80", "\x96\x82\x96\x40", "\x8d\x55\x8c\x82",
-                                     "\x83\x5e\x81\x5b\x83\x93", "$a1,2.", "@\n"};
+                                     "\x83\x5e\x81\x5b\x83\x93",         "$a1,2.",           "@\n"};
         while (b.size() < (4u << 20)) {
             switch (rng() % 4) {
-            case 0: {  // a picture block of 64 rows of 128 pixels
-                std::vector<std::uint8_t> row(128);
-                for (auto& p : row) p = static_cast<std::uint8_t>(rng() % 6);
-                for (int y = 0; y < 64; ++y) {
-                    for (int k = 0; k < 4; ++k) row[rng() % row.size()] = static_cast<std::uint8_t>(rng());
-                    b.insert(b.end(), row.begin(), row.end());
+                case 0: {  // a picture block of 64 rows of 128 pixels
+                    std::vector<std::uint8_t> row(128);
+                    for (auto& p : row) p = static_cast<std::uint8_t>(rng() % 6);
+                    for (int y = 0; y < 64; ++y) {
+                        for (int k = 0; k < 4; ++k) row[rng() % row.size()] = static_cast<std::uint8_t>(rng());
+                        b.insert(b.end(), row.begin(), row.end());
+                    }
+                    break;
                 }
-                break;
-            }
-            case 1:  // a gradient
-                for (int x = 0; x < 2048; ++x) b.push_back(static_cast<std::uint8_t>(x / 8));
-                break;
-            case 2:  // script text
-                for (int w = 0; w < 400; ++w) {
-                    const std::string& s = words[rng() % std::size(words)];
-                    b.insert(b.end(), s.begin(), s.end());
-                }
-                break;
-            default:  // noise
-                for (int i = 0; i < 512; ++i) b.push_back(static_cast<std::uint8_t>(rng()));
-                break;
+                case 1:  // a gradient
+                    for (int x = 0; x < 2048; ++x) b.push_back(static_cast<std::uint8_t>(x / 8));
+                    break;
+                case 2:  // script text
+                    for (int w = 0; w < 400; ++w) {
+                        const std::string& s = words[rng() % std::size(words)];
+                        b.insert(b.end(), s.begin(), s.end());
+                    }
+                    break;
+                default:  // noise
+                    for (int i = 0; i < 512; ++i) b.push_back(static_cast<std::uint8_t>(rng()));
+                    break;
             }
         }
         b.resize(4u << 20);
@@ -94,8 +94,10 @@ const std::filesystem::path& InstallRoot() {
         const std::filesystem::path r = pattern;
         std::filesystem::create_directories(r / "settings");
         ::setenv("VRX_SETTINGS_DIR", (r / "settings").c_str(), 1);
-        plat::SettingsStore::WriteString(plat::Hive::LocalMachine, SettingsKey, "HDD_INSTALL_PATH", (r / "game").string() + "/");
-        plat::SettingsStore::WriteString(plat::Hive::LocalMachine, SettingsKey, "CD_INSTALL_PATH", (r / "game").string() + "/");
+        plat::SettingsStore::WriteString(plat::Hive::LocalMachine, SettingsKey, "HDD_INSTALL_PATH",
+                                         (r / "game").string() + "/");
+        plat::SettingsStore::WriteString(plat::Hive::LocalMachine, SettingsKey, "CD_INSTALL_PATH",
+                                         (r / "game").string() + "/");
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(InstallRoot(), ec);

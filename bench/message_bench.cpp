@@ -16,7 +16,9 @@ namespace {
 struct Sink : plat::Window {
     Sink() { CreateMessageWindow(0); }
     ~Sink() override { DestroyWindow(); }
-    plat::LRESULT WindowProc(plat::UINT, plat::WPARAM w, plat::LPARAM) override { return static_cast<plat::LRESULT>(w); }
+    plat::LRESULT WindowProc(plat::UINT, plat::WPARAM w, plat::LPARAM) override {
+        return static_cast<plat::LRESULT>(w);
+    }
 };
 
 void BM_PostAndDispatch(benchmark::State& state) {

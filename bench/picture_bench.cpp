@@ -90,7 +90,8 @@ void PngDecodeScreenRgba(benchmark::State& state) {
     im.height = kH;
     im.colorType = tools::kPngRgba;
     im.pixels.resize(static_cast<std::size_t>(kW) * kH * 4);
-    for (std::size_t i = 0; i < im.pixels.size(); ++i) im.pixels[i] = static_cast<std::uint8_t>((i / 4 % kW) / 3 + (i % 4) * 40);
+    for (std::size_t i = 0; i < im.pixels.size(); ++i)
+        im.pixels[i] = static_cast<std::uint8_t>((i / 4 % kW) / 3 + (i % 4) * 40);
     const tools::Bytes png = tools::WritePng(im);
     for (auto _ : state) {
         DibMemoryStream s(png.data(), png.size());

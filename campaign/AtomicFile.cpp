@@ -12,8 +12,8 @@ namespace {
 // A hidden name in the target's folder that does not end like the target, so a left-over file
 // of a crash is never taken for a save.
 std::filesystem::path TempPathFor(const std::filesystem::path& target, unsigned attempt) {
-    const std::string name = "." + target.filename().string() + "." + std::to_string(getpid()) + "-" +
-                             std::to_string(attempt) + ".part";
+    const std::string name =
+        "." + target.filename().string() + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".part";
     return target.parent_path() / name;
 }
 

@@ -13,14 +13,11 @@ bool CSceneWindow::Create(plat::HWND parent) {
 
 plat::LRESULT CSceneWindow::WindowProc(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
     switch (message) {
-        case MSG_TICK:
-            AckTick(Handle());
-            return 0;
+        case MSG_TICK: AckTick(Handle()); return 0;
         case plat::WM_CLOSE:
             UnregisterTickWindow(Handle());
             DestroyWindow();  // deletes the object
             return 0;
-        default:
-            return plat::Window::WindowProc(message, wParam, lParam);
+        default: return plat::Window::WindowProc(message, wParam, lParam);
     }
 }

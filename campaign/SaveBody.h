@@ -118,8 +118,7 @@ inline constexpr bool kLayoutAddsUp =
     kBattleUnits - kSquads == rec::CountedSize<SquadRows>() &&
     kScenarioProgress - kBattleUnits == rec::CountedSize<BattleUnitRows>() &&
     kMissions - kScenarioProgress == rec::CountedSize<ScenarioProgressRows>() &&
-    kPlaces - kMissions == rec::CountedSize<MissionRows>() &&
-    kEventFlags - kPlaces == rec::CountedSize<PlaceRows>() &&
+    kPlaces - kMissions == rec::CountedSize<MissionRows>() && kEventFlags - kPlaces == rec::CountedSize<PlaceRows>() &&
     kDomains - kEventFlags == rec::CountedSize<EventFlagRows>() &&
     kWins - kDomains == rec::CountedSize<DomainValues>() && kEnd - kWins == rec::CountedSize<WinValues>();
 }  // namespace save_offset

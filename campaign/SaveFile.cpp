@@ -51,9 +51,7 @@ std::optional<SaveBlock> ReadPlainFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-int SaveWriteNoticeFor(int error) {
-    return (error == ENOSPC || error == EDQUOT) ? kTextDiskFull : kTextWriteFailed;
-}
+int SaveWriteNoticeFor(int error) { return (error == ENOSPC || error == EDQUOT) ? kTextDiskFull : kTextWriteFailed; }
 
 std::optional<SaveBlock> LoadFileToBlock(std::string_view fileName) {
     std::optional<SaveBlock> bytes;

@@ -50,8 +50,8 @@ bool MakeRenderer(DiagReport& report, Window& w) {
 }
 
 bool MakeTexture(DiagReport& report, Window& w) {
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kDiagWidth,
-                                  kDiagHeight);
+    w.texture =
+        SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kDiagWidth, kDiagHeight);
     if (!w.texture) {
         report.Line("texture %d x %d, 32 bits: refused (%s)", kDiagWidth, kDiagHeight, SDL_GetError());
         return false;

@@ -36,8 +36,8 @@ std::vector<std::uint8_t> EncodeBmp24(const std::uint32_t* pixels, int width, in
     Put32(&info[0], kBmpInfoHeaderBytes);
     Put32(&info[4], static_cast<std::uint32_t>(width));
     Put32(&info[8], static_cast<std::uint32_t>(height));  // positive: bottom-up rows
-    Put16(&info[12], 1);                                   // planes
-    Put16(&info[14], 24);                                  // bits per pixel
+    Put16(&info[12], 1);                                  // planes
+    Put16(&info[14], 24);                                 // bits per pixel
     Put32(&info[20], static_cast<std::uint32_t>(imageBytes));
     Put32(&info[24], 2835);  // 72 dots per inch
     Put32(&info[28], 2835);

@@ -83,8 +83,10 @@ void DrawScaled(Frame& frame, const PictureLayer& layer, Box src, Box dst) {
             if (columns[i] < 0) continue;
             const std::uint32_t s = from[columns[i]];
             const std::uint32_t a = s >> 24;
-            if (a == 255) to[i] = s;
-            else if (a != 0) to[i] = BlendPixel(to[i], s);
+            if (a == 255)
+                to[i] = s;
+            else if (a != 0)
+                to[i] = BlendPixel(to[i], s);
         }
     }
 }

@@ -35,8 +35,7 @@ struct Rect {
 };
 
 // Sees each window message of the game's window first; nonzero means consumed.
-using MessageFilter = int (*)(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam,
-                              std::intptr_t lParam);
+using MessageFilter = int (*)(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
 class IDllDraw {
 public:
@@ -95,8 +94,8 @@ protected:
 };
 
 // Render flags (operation 12); the game starts with kRenderFlagPictureLayers.
-constexpr std::uint32_t kRenderFlagOutlineDraws = 1;    // frame each picture draw in white
-constexpr std::uint32_t kRenderFlagPictureLayers = 2;   // draw the picture layers at all
+constexpr std::uint32_t kRenderFlagOutlineDraws = 1;   // frame each picture draw in white
+constexpr std::uint32_t kRenderFlagPictureLayers = 2;  // draw the picture layers at all
 
 // The number of picture layers the library keeps (the game uses 0, 1 and 2).
 constexpr int kPictureLayerCount = 8;

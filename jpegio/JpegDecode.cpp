@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include "jpegio/JpegDib.h"
 #include "jpegio/JpegIoExports.h"
@@ -78,8 +78,7 @@ bool RunDecode(DecodeState& s, const unsigned char* data, std::size_t size) {
 
     if (jpeg_read_header(&ci, TRUE) != JPEG_HEADER_OK) return false;
     if (ci.image_width == 0 || ci.image_height == 0 || ci.image_width > kJpegMaxSide ||
-        ci.image_height > kJpegMaxSide ||
-        JpegRowBytes(ci.image_width) * ci.image_height > kJpegMaxPixelBytes) {
+        ci.image_height > kJpegMaxSide || JpegRowBytes(ci.image_width) * ci.image_height > kJpegMaxPixelBytes) {
         return false;
     }
     ci.out_color_space = JCS_EXT_BGR;

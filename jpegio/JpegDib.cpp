@@ -5,9 +5,7 @@
 
 #include "jpegio/JpegLimits.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void StoreJpegDibHeader(unsigned char* out, std::uint32_t width, std::uint32_t height) {
     std::memset(out, 0, kJpegDibHeaderSize);
@@ -25,7 +23,8 @@ bool ParseJpegDib(const unsigned char* dib, std::size_t size, std::uint32_t& wid
     const std::int32_t h = static_cast<std::int32_t>(le::Get32(dib + 8));
     const unsigned bitCount = dib[14] | (dib[15] << 8);
     if (le::Get32(dib) != kJpegDibHeaderSize || bitCount != 24 || le::Get32(dib + 16) != 0) return false;
-    if (w <= 0 || h <= 0 || static_cast<unsigned>(w) > kJpegMaxSide || static_cast<unsigned>(h) > kJpegMaxSide) return false;
+    if (w <= 0 || h <= 0 || static_cast<unsigned>(w) > kJpegMaxSide || static_cast<unsigned>(h) > kJpegMaxSide)
+        return false;
     const std::size_t rows = JpegRowBytes(static_cast<std::size_t>(w)) * static_cast<std::size_t>(h);
     if (rows > kJpegMaxPixelBytes || size - kJpegDibHeaderSize < rows) return false;
     width = static_cast<std::uint32_t>(w);

@@ -40,7 +40,8 @@ bool RunEncode(EncodeState& s, const unsigned char* dib, std::uint32_t width, st
     const std::size_t rowBytes = JpegRowBytes(width);
     while (ci.next_scanline < ci.image_height) {
         // Rows are stored bottom-up; JPEG starts at the top.
-        JSAMPROW row = const_cast<unsigned char*>(dib + kJpegDibHeaderSize + rowBytes * (height - 1 - ci.next_scanline));
+        JSAMPROW row =
+            const_cast<unsigned char*>(dib + kJpegDibHeaderSize + rowBytes * (height - 1 - ci.next_scanline));
         jpeg_write_scanlines(&ci, &row, 1);
     }
     jpeg_finish_compress(&ci);

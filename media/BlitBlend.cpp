@@ -78,7 +78,7 @@ void CDib::BlendBlit(const CDib* source, int x, int y, int opacity) {
         Blit(source, x, y, 0);
         return;
     }
-    const Clip c{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx), static_cast<int>(sy),
-                 static_cast<int>(w), static_cast<int>(h)};
+    const Clip c{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx),
+                 static_cast<int>(sy), static_cast<int>(w),  static_cast<int>(h)};
     BlendPixels(*source, c, opacity);
 }

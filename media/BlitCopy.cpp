@@ -48,8 +48,8 @@ void Row8To16(std::uint8_t* d, const std::uint8_t* s, int n, const std::uint8_t*
         if (key != 0 && s[i] == key) continue;
         const std::uint8_t* e = table + s[i] * 4u;
         const unsigned b = e[0], g = e[1], r = e[2];
-        const unsigned v = g6 ? ((r >> 3) << 11) | green[g >> 2] | (b >> 3)
-                              : ((r >> 3) << 10) | green[g >> 3] | (b >> 3);
+        const unsigned v =
+            g6 ? ((r >> 3) << 11) | green[g >> 2] | (b >> 3) : ((r >> 3) << 10) | green[g >> 3] | (b >> 3);
         d[0] = static_cast<std::uint8_t>(v);
         d[1] = static_cast<std::uint8_t>(v >> 8);
     }

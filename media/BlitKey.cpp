@@ -27,8 +27,10 @@ void CDib::KeyPixels(const CDib& source, const Clip& c, std::uint32_t key, bool 
             d[1] = s[1];
             d[2] = s[2];
             if (db == 4) {
-                if (sb == 4) d[3] = s[3];
-                else if (opaqueAlpha) d[3] = 0xFF;
+                if (sb == 4)
+                    d[3] = s[3];
+                else if (opaqueAlpha)
+                    d[3] = 0xFF;
             }
         }
     }
@@ -50,9 +52,10 @@ void CDib::BlitKey(const CDib* source, int x, int y, std::uint32_t colorKey) {
     if (!IsDeepDepth(bitCount) || !IsDeepDepth(source->bitCount)) return;
     if (x < 0 || y < 0) {
         // Cut at the source's size: a position further out than that shows nothing anyway.
-        const plat::RECT part{static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(-std::int64_t{x}, 0), source->width)),
-                              static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(-std::int64_t{y}, 0), source->height)),
-                              source->width, source->height};
+        const plat::RECT part{
+            static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(-std::int64_t{x}, 0), source->width)),
+            static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(-std::int64_t{y}, 0), source->height)),
+            source->width, source->height};
         BlitKeyRect(source, std::max(x, 0), std::max(y, 0), part, colorKey);
         return;
     }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "media/BmpRle8.h"
-#include "platform/LittleEndian.h"
 #include "media/Dib.h"
 #include "media/DibStream.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-std::size_t DecodeRle8(const std::uint8_t* rle, std::size_t rleSize, std::uint8_t* pixels,
-                       std::size_t rowBytes, std::size_t rows) {
+std::size_t DecodeRle8(const std::uint8_t* rle, std::size_t rleSize, std::uint8_t* pixels, std::size_t rowBytes,
+                       std::size_t rows) {
     const std::size_t total = rowBytes * rows;
     std::size_t in = 0;   // next RLE byte
     std::size_t out = 0;  // next pixel byte, in storage order
     std::size_t x = 0;    // column in the current row
     auto put = [&](const std::uint8_t* src, std::uint8_t fill, std::size_t n) {
         const std::size_t k = std::min(n, total - out);
-        if (src) std::memcpy(pixels + out, src, k);
-        else std::memset(pixels + out, fill, k);
+        if (src)
+            std::memcpy(pixels + out, src, k);
+        else
+            std::memset(pixels + out, fill, k);
         out += k;
         x += n;
     };

@@ -8,5 +8,5 @@
 // Runs, end-of-line, end-of-bitmap, deltas and absolute runs are decoded; the output never
 // passes the pixels and the input never passes the data: decoding stops at whichever ends first.
 // Returns the number of RLE bytes consumed.
-std::size_t DecodeRle8(const std::uint8_t* rle, std::size_t rleSize, std::uint8_t* pixels,
-                       std::size_t rowBytes, std::size_t rows);
+std::size_t DecodeRle8(const std::uint8_t* rle, std::size_t rleSize, std::uint8_t* pixels, std::size_t rowBytes,
+                       std::size_t rows);

@@ -12,11 +12,14 @@ struct LineStepper {
     bool xMajor;
 
     LineStepper(int x1, int y1, int x2, int y2)
-        : x(x1), y(y1),
+        : x(x1),
+          y(y1),
           dx(x2 >= x1 ? std::int64_t{x2} - x1 : std::int64_t{x1} - x2),
           dy(y2 >= y1 ? std::int64_t{y2} - y1 : std::int64_t{y1} - y2),
-          sx(x2 < x1 ? -1 : 1), sy(y2 < y1 ? -1 : 1),
-          error(dx > dy ? -dx : -dy), xMajor(dx > dy) {}
+          sx(x2 < x1 ? -1 : 1),
+          sy(y2 < y1 ? -1 : 1),
+          error(dx > dy ? -dx : -dy),
+          xMajor(dx > dy) {}
 
     void Step() {
         if (xMajor) {

@@ -19,12 +19,11 @@ struct DefaultColor {
     std::uint8_t red, green, blue;
 };
 constexpr DefaultColor kDefaultColors[] = {
-    {0, 0, 0, 0},         {1, 128, 0, 0},       {2, 0, 128, 0},       {3, 128, 128, 0},
-    {4, 0, 0, 128},       {5, 128, 0, 128},     {6, 0, 128, 128},     {7, 192, 192, 192},
-    {8, 192, 220, 192},   {9, 166, 202, 240},   {10, 0, 28, 202},     {11, 138, 43, 0},
-    {246, 255, 251, 240}, {247, 160, 160, 164}, {248, 128, 128, 128}, {249, 255, 0, 0},
-    {250, 0, 255, 0},     {251, 255, 255, 0},   {252, 0, 0, 255},     {253, 255, 0, 255},
-    {254, 0, 255, 255},   {255, 255, 255, 255},
+    {0, 0, 0, 0},       {1, 128, 0, 0},       {2, 0, 128, 0},       {3, 128, 128, 0},     {4, 0, 0, 128},
+    {5, 128, 0, 128},   {6, 0, 128, 128},     {7, 192, 192, 192},   {8, 192, 220, 192},   {9, 166, 202, 240},
+    {10, 0, 28, 202},   {11, 138, 43, 0},     {246, 255, 251, 240}, {247, 160, 160, 164}, {248, 128, 128, 128},
+    {249, 255, 0, 0},   {250, 0, 255, 0},     {251, 255, 255, 0},   {252, 0, 0, 255},     {253, 255, 0, 255},
+    {254, 0, 255, 255}, {255, 255, 255, 255},
 };
 
 constexpr std::int32_t kPixelsPerMeter = 3410;
@@ -128,8 +127,7 @@ int CDib::LoadFrom(DibStream& stream, std::string_view name) {
     std::string_view ext;
     if (const auto dot = name.rfind('.'); dot != std::string_view::npos) ext = name.substr(dot);
     auto is = [&](std::string_view want) {
-        return ext.size() == want.size() &&
-               std::equal(ext.begin(), ext.end(), want.begin(), [](char a, char b) {
+        return ext.size() == want.size() && std::equal(ext.begin(), ext.end(), want.begin(), [](char a, char b) {
                    return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
                });
     };
@@ -158,9 +156,7 @@ std::uint8_t* CDib::GetRow(int y) {
     return bits + GetRowBytes() * static_cast<std::size_t>(height - 1 - y);
 }
 
-const std::uint8_t* CDib::GetRow(int y) const {
-    return const_cast<CDib*>(this)->GetRow(y);
-}
+const std::uint8_t* CDib::GetRow(int y) const { return const_cast<CDib*>(this)->GetRow(y); }
 
 std::uint8_t* CDib::CreateAlphaPlane() {
     if (!bits) return nullptr;
@@ -169,13 +165,9 @@ std::uint8_t* CDib::CreateAlphaPlane() {
     return alphaPlane.get();
 }
 
-std::uint8_t* CDib::GetColorTable() {
-    return header && bitCount == 8 ? header->colors.data() : nullptr;
-}
+std::uint8_t* CDib::GetColorTable() { return header && bitCount == 8 ? header->colors.data() : nullptr; }
 
-const std::uint8_t* CDib::GetColorTable() const {
-    return header && bitCount == 8 ? header->colors.data() : nullptr;
-}
+const std::uint8_t* CDib::GetColorTable() const { return header && bitCount == 8 ? header->colors.data() : nullptr; }
 
 std::uint8_t CDib::GetPixelIndex(int x, int y) const {
     if (bitCount != 8 || x < 0 || x >= width) return 0;

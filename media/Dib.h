@@ -142,12 +142,11 @@ private:
     int height = 0;
     int width = 0;
     int greenBits = 0;
-    std::vector<std::uint8_t> bitmap;           // the pixel memory, exactly row bytes x height
+    std::vector<std::uint8_t> bitmap;            // the pixel memory, exactly row bytes x height
     std::unique_ptr<std::uint8_t[]> alphaPlane;  // width x height, bottom row first
     std::unique_ptr<DibPalette> palette;
     std::uint8_t* bits = nullptr;  // first byte of bitmap; null while empty
     std::unique_ptr<DibHeader> header;
-
 };
 
 // The point after n steps of the line stepper from (x1, y1) toward (x2, y2).

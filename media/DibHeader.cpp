@@ -1,9 +1,7 @@
 #include "media/DibHeader.h"
 #include "platform/LittleEndian.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 DibInfoHeader DibInfoHeader::Parse(const std::uint8_t* b) {
     DibInfoHeader h;
@@ -41,4 +39,3 @@ bool DibSizeAllowed(std::int64_t width, std::int64_t height, int bitCount) {
     if (row == 0) return false;
     return row * static_cast<std::size_t>(height) <= kMaxPictureBytes;
 }
-

@@ -58,4 +58,3 @@ constexpr std::size_t DibRowBytes(int width, int bitCount) {
 
 // True when a picture of this size fits the limits above; sizes <= 0 never do.
 bool DibSizeAllowed(std::int64_t width, std::int64_t height, int bitCount);
-

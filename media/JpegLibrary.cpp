@@ -22,8 +22,8 @@ std::filesystem::path JpegLibraryFile() {
 
 void SetJpegLibraryFile(const std::filesystem::path& file) { g_fileOverride = file; }
 
-void* BindJpegLibrary(const std::filesystem::path& file, const char* load, const char* loadFromStream,
-                      const char* save, JpegLibraryEntries& out) {
+void* BindJpegLibrary(const std::filesystem::path& file, const char* load, const char* loadFromStream, const char* save,
+                      JpegLibraryEntries& out) {
     out = {};
     void* handle = plat::LoadModule(file);
     if (!handle) return nullptr;
@@ -41,8 +41,8 @@ void* BindJpegLibrary(const std::filesystem::path& file, const char* load, const
 
 const JpegLibraryEntries* AcquireJpegLibrary() {
     if (!g_handle) {
-        g_handle = BindJpegLibrary(JpegLibraryFile(), kJpegLoadEntry, kJpegLoadFromStreamEntry, kJpegSaveEntry,
-                                   g_entries);
+        g_handle =
+            BindJpegLibrary(JpegLibraryFile(), kJpegLoadEntry, kJpegLoadFromStreamEntry, kJpegSaveEntry, g_entries);
         if (!g_handle) return nullptr;
         ++g_loadCount;
     }

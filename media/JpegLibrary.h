@@ -28,5 +28,5 @@ void SetJpegLibraryFile(const std::filesystem::path& file);  // empty restores t
 
 // Opens file and binds the three entries named load, loadFromStream and save. On success
 // returns the handle and fills out; on any failure closes what it opened and returns null.
-void* BindJpegLibrary(const std::filesystem::path& file, const char* load, const char* loadFromStream,
-                      const char* save, JpegLibraryEntries& out);
+void* BindJpegLibrary(const std::filesystem::path& file, const char* load, const char* loadFromStream, const char* save,
+                      JpegLibraryEntries& out);

@@ -33,8 +33,8 @@ void CLzssDecoder::Reset() {
     m_matchIndex = 0;
 }
 
-std::size_t CLzssDecoder::Decode(const std::uint8_t*& in, const std::uint8_t* inEnd,
-                                 std::uint8_t* out, std::size_t count) {
+std::size_t CLzssDecoder::Decode(const std::uint8_t*& in, const std::uint8_t* inEnd, std::uint8_t* out,
+                                 std::size_t count) {
     std::uint8_t* const ring = m_ring;
     unsigned ringPos = static_cast<unsigned>(m_ringPos) & kRingMask;
     std::size_t produced = 0;
@@ -43,8 +43,8 @@ std::size_t CLzssDecoder::Decode(const std::uint8_t*& in, const std::uint8_t* in
     if (m_resume == 2) {
         const unsigned matchPos = static_cast<unsigned>(m_matchPos);
         const unsigned matchLast = static_cast<unsigned>(m_matchLast);
-        const unsigned k = CopyReference(ring, ringPos, matchPos, static_cast<unsigned>(m_matchIndex), matchLast,
-                                         out, produced, count);
+        const unsigned k = CopyReference(ring, ringPos, matchPos, static_cast<unsigned>(m_matchIndex), matchLast, out,
+                                         produced, count);
         if (k <= matchLast) {
             m_matchIndex = static_cast<std::int16_t>(k);
             m_ringPos = static_cast<std::int16_t>(ringPos);
@@ -77,8 +77,7 @@ std::size_t CLzssDecoder::Decode(const std::uint8_t*& in, const std::uint8_t* in
             const unsigned matchPos = b0 | ((b1 & 0xF0u) << 4);
             const unsigned matchLast = (b1 & 0x0Fu) + (kMinMatch - 1);
             const std::size_t room = count - produced;
-            if (matchLast < room && matchPos + matchLast <= kRingMask &&
-                ringPos + matchLast <= kRingMask &&
+            if (matchLast < room && matchPos + matchLast <= kRingMask && ringPos + matchLast <= kRingMask &&
                 (matchPos >= ringPos + matchLast + 1 || matchPos + matchLast < ringPos)) {
                 // Neither side wraps and source and destination do not overlap: a plain copy
                 // gives the same bytes as the byte-by-byte one.

@@ -26,8 +26,7 @@ public:
     // past what it used. Only whole items are taken: it stops early, leaving a partial item
     // unread, when the input runs out, and the next call goes on where this one stopped (after
     // the caller has appended more input). Returns the number of bytes produced.
-    std::size_t Decode(const std::uint8_t*& in, const std::uint8_t* inEnd, std::uint8_t* out,
-                       std::size_t count);
+    std::size_t Decode(const std::uint8_t*& in, const std::uint8_t* inEnd, std::uint8_t* out, std::size_t count);
 
     // True when the last call stopped inside a reference.
     bool InsideMatch() const { return m_resume == 2; }

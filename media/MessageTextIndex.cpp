@@ -73,10 +73,10 @@ void CMessageTextIndex::Build(std::span<const std::uint8_t> file) {
 std::string CMessageTextIndex::Text(int n) const {
     if (n < 0 || static_cast<std::size_t>(n) >= m_starts.size()) return "";
     const char* text = m_decoded.data() + m_starts[static_cast<std::size_t>(n)];
-    const std::size_t end = static_cast<std::size_t>(n) + 1 < m_starts.size()
-                                ? m_starts[static_cast<std::size_t>(n) + 1] - 1
-                                : static_cast<std::size_t>(std::find(text, m_decoded.data() + m_decoded.size(), '\0') -
-                                                           m_decoded.data());
+    const std::size_t end =
+        static_cast<std::size_t>(n) + 1 < m_starts.size()
+            ? m_starts[static_cast<std::size_t>(n) + 1] - 1
+            : static_cast<std::size_t>(std::find(text, m_decoded.data() + m_decoded.size(), '\0') - m_decoded.data());
     return FinishMessageText(text, end - m_starts[static_cast<std::size_t>(n)]);
 }
 

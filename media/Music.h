@@ -18,10 +18,10 @@ extern const char* const g_musicFolder;
 std::string MusicTrackPath(int track);
 
 // The player's state.
-extern int g_musicChannel;        // -1 when none
-extern int g_musicTrack;          // the current track, -1 when none
-extern int g_musicLastRequest;    // -2 before the first request
-extern int g_musicBgmAtRequest;   // the BGM switch at the last request
+extern int g_musicChannel;            // -1 when none
+extern int g_musicTrack;              // the current track, -1 when none
+extern int g_musicLastRequest;        // -2 before the first request
+extern int g_musicBgmAtRequest;       // the BGM switch at the last request
 extern std::string g_musicFile;       // the file playing, empty when none
 extern std::string g_musicSavedFile;  // what SaveMusic remembered
 extern int g_musicSavedTrack;

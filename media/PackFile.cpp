@@ -57,7 +57,7 @@ int CPackFile::Open(std::string_view path, DataFileSearch* search) {
     if (found == Found::missing) found = OpenFromBundle(path, hdd, cd);
     m_search = nullptr;
     if (search) {
-        search->outcome = found == Found::opened   ? DataFileSearch::Outcome::found
+        search->outcome = found == Found::opened    ? DataFileSearch::Outcome::found
                           : found == Found::damaged ? DataFileSearch::Outcome::damaged
                                                     : DataFileSearch::Outcome::missing;
         if (found == Found::opened) {
@@ -93,8 +93,7 @@ CPackFile::Found CPackFile::Refuse(std::string reason) {
     return Found::damaged;
 }
 
-CPackFile::Found CPackFile::OpenLoose(std::string_view path, std::string_view hddFolder,
-                                      std::string_view cdFolder) {
+CPackFile::Found CPackFile::OpenLoose(std::string_view path, std::string_view hddFolder, std::string_view cdFolder) {
     if (!OpenBelow(m_file, Kind::loose, kSettingHddInstallPath.name, hddFolder, path) &&
         !OpenBelow(m_file, Kind::loose, kSettingCdInstallPath.name, cdFolder, path))
         return Found::missing;
@@ -249,15 +248,9 @@ long CPackFile::Seek(long offset, int from) {
     if (m_lzss) return static_cast<long>(GetPosition());
     std::int64_t target;
     switch (from) {
-    case begin:
-        target = std::int64_t{m_entryOffset} + offset;
-        break;
-    case end:
-        target = static_cast<std::int64_t>(ContainerEnd()) + offset;
-        break;
-    default:
-        target = static_cast<std::int64_t>(m_pos) + offset;
-        break;
+        case begin: target = std::int64_t{m_entryOffset} + offset; break;
+        case end: target = static_cast<std::int64_t>(ContainerEnd()) + offset; break;
+        default: target = static_cast<std::int64_t>(m_pos) + offset; break;
     }
     // Before the start of the file or entry there is nothing of it to read.
     if (target < std::int64_t{m_entryOffset}) return -1;
@@ -265,9 +258,7 @@ long CPackFile::Seek(long offset, int from) {
     return static_cast<long>(target - m_entryOffset);
 }
 
-unsigned CPackFile::GetPosition() const {
-    return static_cast<unsigned>(m_pos - (m_inBundle ? m_entryOffset : 0));
-}
+unsigned CPackFile::GetPosition() const { return static_cast<unsigned>(m_pos - (m_inBundle ? m_entryOffset : 0)); }
 
 unsigned CPackFile::GetLength() const {
     if (!IsOpen()) return 0;

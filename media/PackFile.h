@@ -78,8 +78,8 @@ private:
     Found OpenFromBundle(std::string_view path, std::string_view hddFolder, std::string_view cdFolder);
     // Opens game path `name` below the install folder `folder` (the value of `setting`) into
     // file, and notes the attempt in the search being recorded.
-    bool OpenBelow(CPackFileHandle& file, DataFileSearch::Place::Kind kind, const char* setting, std::string_view folder,
-                   std::string_view name);
+    bool OpenBelow(CPackFileHandle& file, DataFileSearch::Place::Kind kind, const char* setting,
+                   std::string_view folder, std::string_view name);
     // Notes why a file that was found is refused; gives Found::damaged.
     Found Refuse(std::string reason);
     // Reads the u32 unpacked size at the current position and resets the decoder; the stored

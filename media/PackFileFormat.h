@@ -12,9 +12,9 @@ namespace packfmt {
 
 // One record of a bundle index "<folder>.idx": a headerless series of these.
 struct BundleIndexRecord {
-    char name[16];          // file name with extension, no folder; NUL-terminated when shorter
-    std::uint8_t size[4];   // u32 bytes of the entry
-    std::uint8_t offset[4]; // u32 offset of the entry in "<folder>.bnd"
+    char name[16];           // file name with extension, no folder; NUL-terminated when shorter
+    std::uint8_t size[4];    // u32 bytes of the entry
+    std::uint8_t offset[4];  // u32 offset of the entry in "<folder>.bnd"
 };
 static_assert(sizeof(BundleIndexRecord) == 24, "bundle index records are 24 bytes on disk");
 constexpr std::size_t kBundleRecordSize = sizeof(BundleIndexRecord);

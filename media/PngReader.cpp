@@ -104,10 +104,19 @@ bool RunPngRead(png_structp png, png_infop info, PngReadState& st) {
     if (depth != 8) return false;
     switch (colorType) {
         case PNG_COLOR_TYPE_GRAY: st.format.pixelBits = 8; break;
-        case PNG_COLOR_TYPE_PALETTE: st.format.pixelBits = 8; st.format.color = true; break;
+        case PNG_COLOR_TYPE_PALETTE:
+            st.format.pixelBits = 8;
+            st.format.color = true;
+            break;
         case PNG_COLOR_TYPE_GRAY_ALPHA: st.format.pixelBits = 16; break;
-        case PNG_COLOR_TYPE_RGB: st.format.pixelBits = 24; st.format.color = true; break;
-        case PNG_COLOR_TYPE_RGB_ALPHA: st.format.pixelBits = 32; st.format.color = true; break;
+        case PNG_COLOR_TYPE_RGB:
+            st.format.pixelBits = 24;
+            st.format.color = true;
+            break;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            st.format.pixelBits = 32;
+            st.format.color = true;
+            break;
         default: return false;
     }
     if (!DibSizeAllowed(w, h, 32)) return false;
@@ -210,7 +219,8 @@ PngLoadResult CDib::LoadPng(DibStream& stream) {
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* src = st.raw.data() + st.rowBytes * static_cast<std::size_t>(y);
         std::uint8_t* dst = GetRow(y);
-        std::uint8_t* alphaRow = plane ? plane + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) : nullptr;
+        std::uint8_t* alphaRow =
+            plane ? plane + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) : nullptr;
         for (int x = 0; x < w; ++x, src += step) {
             const PngBgra px = ConvertPngPixel(f, src);
             if (withAlpha) {

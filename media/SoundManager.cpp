@@ -155,9 +155,7 @@ bool CSoundManager::Holds(int channel) const {
     return m_initialised && ValidChannel(channel) && m_buffers[channel] != nullptr;
 }
 
-plat::SoundBuffer* CSoundManager::GetBuffer(int channel) const {
-    return Holds(channel) ? m_buffers[channel] : nullptr;
-}
+plat::SoundBuffer* CSoundManager::GetBuffer(int channel) const { return Holds(channel) ? m_buffers[channel] : nullptr; }
 
 int CSoundManager::Play(const char* base, const char* path, int volume, int loopMode, int channel,
                         std::uint32_t loopStart, int autoRelease, plat::DWORD frequency, int noWait) {
@@ -205,8 +203,7 @@ int CSoundManager::Load(const std::string& base, const std::string& path, int vo
     if (channel < 0) return -1;
 
     const bool streamed = wave->dataLength > kBlockBytes;
-    const plat::SoundBufferDesc desc{kSecondaryFlags, streamed ? kStreamBufferBytes : wave->dataLength,
-                                     &wave->format};
+    const plat::SoundBufferDesc desc{kSecondaryFlags, streamed ? kStreamBufferBytes : wave->dataLength, &wave->format};
     plat::SoundBuffer* buffer = nullptr;
     if (m_device->CreateSoundBuffer(desc, &buffer) != plat::SoundResult::ok) return -1;
 

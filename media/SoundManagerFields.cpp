@@ -41,9 +41,7 @@ std::string CSoundManager::GetBaseName(int c) const { return Field<std::string>(
 void CSoundManager::SetBaseName(int c, const std::string& v) { SetField(c, &SoundChannel::baseName, v); }
 int CSoundManager::GetEndReached(int c) const { return Field(c, &SoundChannel::endReached, 0); }
 void CSoundManager::SetEndReached(int c, int v) { SetField(c, &SoundChannel::endReached, v); }
-int CSoundManager::GetLoopStartBlock(int c) const {
-    return Field<std::uint16_t>(c, &SoundChannel::loopStartBlock, 0);
-}
+int CSoundManager::GetLoopStartBlock(int c) const { return Field<std::uint16_t>(c, &SoundChannel::loopStartBlock, 0); }
 void CSoundManager::SetLoopStartBlock(int c, int v) {
     SetField<std::uint16_t>(c, &SoundChannel::loopStartBlock, static_cast<std::uint16_t>(v));
 }

@@ -34,13 +34,12 @@ void CopyBitmap(const FT_Bitmap& bm, GlyphBitmap& g) {
     bool any = false;
     for (int y = 0; y < h; ++y) {
         // A negative pitch means the rows are stored bottom-up.
-        const unsigned char* src =
-            bm.pitch >= 0 ? bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch
-                          : bm.buffer + static_cast<std::ptrdiff_t>(h - 1 - y) * -bm.pitch;
+        const unsigned char* src = bm.pitch >= 0 ? bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch
+                                                 : bm.buffer + static_cast<std::ptrdiff_t>(h - 1 - y) * -bm.pitch;
         std::uint8_t* dst = &g.bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(g.rowBytes)];
         for (int x = 0; x < w; ++x) {
-            const bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (src[x / 8] & (0x80u >> (x % 8))) != 0
-                                                                 : src[x] >= 128;
+            const bool on =
+                bm.pixel_mode == FT_PIXEL_MODE_MONO ? (src[x / 8] & (0x80u >> (x % 8))) != 0 : src[x] >= 128;
             if (on) {
                 dst[x / 8] = static_cast<std::uint8_t>(dst[x / 8] | (0x80u >> (x % 8)));
                 any = true;
@@ -116,7 +115,12 @@ struct Font::Impl {
 };
 
 Font::Font(std::unique_ptr<Impl> impl, std::string file, int size, int weight, bool bold, int ascent)
-    : m_impl(std::move(impl)), m_file(std::move(file)), m_size(size), m_weight(weight), m_bold(bold), m_ascent(ascent) {}
+    : m_impl(std::move(impl)),
+      m_file(std::move(file)),
+      m_size(size),
+      m_weight(weight),
+      m_bold(bold),
+      m_ascent(ascent) {}
 
 Font::~Font() = default;
 

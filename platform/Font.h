@@ -27,19 +27,19 @@ constexpr int kFontWeightBold = 700;
 // One rasterised character. A glyph without set pixels (a space, or a character the font does
 // not have) has an empty black box.
 struct GlyphBitmap {
-    int blackBoxX = 0;  // width of the black box in pixels
-    int blackBoxY = 0;  // height of the black box in pixels
-    int originX = 0;    // left edge of the black box, from the pen position
-    int originY = 0;    // top edge of the black box above the baseline (up is positive)
-    int cellIncX = 0;   // advance of the pen in pixels
-    int rowBytes = 0;   // bytes per row of `bits`
+    int blackBoxX = 0;               // width of the black box in pixels
+    int blackBoxY = 0;               // height of the black box in pixels
+    int originX = 0;                 // left edge of the black box, from the pen position
+    int originY = 0;                 // top edge of the black box above the baseline (up is positive)
+    int cellIncX = 0;                // advance of the pen in pixels
+    int rowBytes = 0;                // bytes per row of `bits`
     std::vector<std::uint8_t> bits;  // blackBoxY rows from the top, highest bit of a byte first
 
     // Pixel (x, y) of the black box; false outside it.
     bool Bit(int x, int y) const {
         if (x < 0 || y < 0 || x >= blackBoxX || y >= blackBoxY) return false;
-        const std::uint8_t byte = bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes) +
-                                       static_cast<std::size_t>(x / 8)];
+        const std::uint8_t byte =
+            bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(rowBytes) + static_cast<std::size_t>(x / 8)];
         return (byte & (0x80u >> (x % 8))) != 0;
     }
 };

@@ -19,8 +19,7 @@ int MessageBox(HWND owner, const char* textCp932, const char* captionCp932, UINT
 
 // Replaces the real box, e.g. in tests that answer boxes; it receives the texts in UTF-8.
 // An empty function restores the real box.
-using MessageBoxHandler =
-    std::function<int(const std::string& textUtf8, const std::string& captionUtf8, UINT type)>;
+using MessageBoxHandler = std::function<int(const std::string& textUtf8, const std::string& captionUtf8, UINT type)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
 }  // namespace plat

@@ -180,7 +180,8 @@ void ResetMessageQueue() {
 }
 
 void SetQueueCursorPos(POINT p) {
-    g_cursor.store(static_cast<std::uint32_t>(p.x) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.y)) << 32));
+    g_cursor.store(static_cast<std::uint32_t>(p.x) |
+                   (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.y)) << 32));
 }
 
 }  // namespace plat

@@ -50,9 +50,18 @@ void TranslateButton(const SDL_MouseButtonEvent& b, bool down) {
     int vk = 0;
     UINT msg = 0;
     switch (b.button) {
-        case SDL_BUTTON_LEFT: vk = VK_LBUTTON; msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-        case SDL_BUTTON_RIGHT: vk = VK_RBUTTON; msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-        case SDL_BUTTON_MIDDLE: vk = VK_MBUTTON; msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+        case SDL_BUTTON_LEFT:
+            vk = VK_LBUTTON;
+            msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            break;
+        case SDL_BUTTON_RIGHT:
+            vk = VK_RBUTTON;
+            msg = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            vk = VK_MBUTTON;
+            msg = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            break;
         default: return;
     }
     SetKeyDown(vk, down);
@@ -64,7 +73,8 @@ void TranslateWheel(const SDL_MouseWheelEvent& w) {
     if (w.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
     if (steps == 0) return;
     // Positive deltas turn away from the user; the point is in screen coordinates.
-    const WPARAM wParam = MouseKeyFlags() | (static_cast<WPARAM>(static_cast<std::uint16_t>(steps * WHEEL_DELTA)) << 16);
+    const WPARAM wParam =
+        MouseKeyFlags() | (static_cast<WPARAM>(static_cast<std::uint16_t>(steps * WHEEL_DELTA)) << 16);
     const POINT screen = GetCursorPos();
     Queue(OwnerOf(w.windowID), WM_MOUSEWHEEL, wParam, MakeLParam(screen.x, screen.y));
 }
@@ -85,8 +95,10 @@ void TranslateKey(const SDL_KeyboardEvent& k, bool down) {
     if (vk == 0) return;
     const bool wasDown = GetKeyState(vk) < 0 || k.repeat != 0;
     SetKeyDown(vk, down);
-    if (vk == VK_LCONTROL || vk == VK_RCONTROL) SetKeyDown(VK_CONTROL, GetKeyState(VK_LCONTROL) < 0 || GetKeyState(VK_RCONTROL) < 0);
-    if (vk == VK_LSHIFT || vk == VK_RSHIFT) SetKeyDown(VK_SHIFT, GetKeyState(VK_LSHIFT) < 0 || GetKeyState(VK_RSHIFT) < 0);
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL)
+        SetKeyDown(VK_CONTROL, GetKeyState(VK_LCONTROL) < 0 || GetKeyState(VK_RCONTROL) < 0);
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT)
+        SetKeyDown(VK_SHIFT, GetKeyState(VK_LSHIFT) < 0 || GetKeyState(VK_RSHIFT) < 0);
     const bool alt = (k.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
     // F10 and Alt combinations are system keys, as the desktop sends them.
     const bool systemKey = alt || vk == VK_F10;
@@ -202,7 +214,8 @@ int VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
     if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
     if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return VK_F1 + (scancode - SDL_SCANCODE_F1);
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (scancode - SDL_SCANCODE_KP_1);
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+        return VK_NUMPAD0 + 1 + (scancode - SDL_SCANCODE_KP_1);
     switch (scancode) {
         case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
         case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;

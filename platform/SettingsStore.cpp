@@ -278,9 +278,7 @@ private:
     void SkipSpaces() {
         while (m_pos < m_line.size() && (m_line[m_pos] == ' ' || m_line[m_pos] == '\t')) ++m_pos;
     }
-    bool AtSpaceOrEnd() const {
-        return m_pos == m_line.size() || m_line[m_pos] == ' ' || m_line[m_pos] == '\t';
-    }
+    bool AtSpaceOrEnd() const { return m_pos == m_line.size() || m_line[m_pos] == ' ' || m_line[m_pos] == '\t'; }
 
     std::string_view m_line;
     std::size_t m_pos = 0;

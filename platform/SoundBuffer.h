@@ -89,17 +89,17 @@ private:
     const DWORD m_flags;
     const WaveFormat m_format;
     const DWORD m_bytes;
-    const DWORD m_frames;       // whole sample frames in the buffer
-    const DWORD m_outputRate;   // rate of the mixer's output
+    const DWORD m_frames;      // whole sample frames in the buffer
+    const DWORD m_outputRate;  // rate of the mixer's output
     std::unique_ptr<std::uint8_t[]> m_data;
 
     // Shared with the mixer thread, under the mixer's lock.
     bool m_playing = false;
     bool m_looping = false;
-    DWORD m_frame = 0;          // play cursor in frames
-    std::uint32_t m_frac = 0;   // position between frame - 1 and frame, in 1/2^32
-    std::uint64_t m_step = 0;   // source frames per output frame, 32.32 fixed point
-    float m_prev[2] = {0, 0};   // the last frame passed, for interpolation
+    DWORD m_frame = 0;         // play cursor in frames
+    std::uint32_t m_frac = 0;  // position between frame - 1 and frame, in 1/2^32
+    std::uint64_t m_step = 0;  // source frames per output frame, 32.32 fixed point
+    float m_prev[2] = {0, 0};  // the last frame passed, for interpolation
     float m_gain = 1.0f;
     long m_attenuation = kVolumeMax;
     DWORD m_frequency = 0;

@@ -81,7 +81,7 @@ inline constexpr DWORD kBufferBytesMax = 0x0FFFFFFF;
 
 struct SoundBufferDesc {
     DWORD flags = 0;
-    DWORD bytes = 0;               // 0 for the primary buffer
+    DWORD bytes = 0;                     // 0 for the primary buffer
     const WaveFormat* format = nullptr;  // null for the primary buffer
 };
 

@@ -44,8 +44,8 @@ FetchFn FetcherFor(const WaveFormat& f) {
 // Adds `frames` output frames of one buffer to acc. Returns false when a buffer played once
 // ran out (the caller stops it).
 template <int Bits, int Channels>
-bool MixRun(const std::uint8_t* data, std::uint64_t total, bool looping, std::uint64_t step, float gain,
-            MixCursor& c, float* acc, std::size_t frames) {
+bool MixRun(const std::uint8_t* data, std::uint64_t total, bool looping, std::uint64_t step, float gain, MixCursor& c,
+            float* acc, std::size_t frames) {
     std::uint64_t pos = c.frame;
     std::uint32_t frac = c.frac;
     float pl = c.prev[0], pr = c.prev[1];
@@ -81,8 +81,7 @@ bool MixRun(const std::uint8_t* data, std::uint64_t total, bool looping, std::ui
     return true;
 }
 
-using MixFn = bool (*)(const std::uint8_t*, std::uint64_t, bool, std::uint64_t, float, MixCursor&, float*,
-                       std::size_t);
+using MixFn = bool (*)(const std::uint8_t*, std::uint64_t, bool, std::uint64_t, float, MixCursor&, float*, std::size_t);
 
 MixFn MixerFor(const WaveFormat& f) {
     if (f.bitsPerSample == 16) return f.channels == 2 ? &MixRun<16, 2> : &MixRun<16, 1>;
@@ -154,8 +153,8 @@ void SoundMixer::Mix(std::int16_t* out, std::size_t frames) {
             c.frame = pos % b->m_frames;
             c.prev[0] = c.prev[1] = 0.0f;
         } else {
-            running = MixerFor(b->m_format)(b->m_data.get(), b->m_frames, b->m_looping, b->m_step, b->m_gain, c,
-                                            acc, frames);
+            running =
+                MixerFor(b->m_format)(b->m_data.get(), b->m_frames, b->m_looping, b->m_step, b->m_gain, c, acc, frames);
         }
         if (running) {
             b->m_frame = static_cast<DWORD>(c.frame);

@@ -4,9 +4,7 @@
 
 namespace plat {
 
-SoundRecordingDevice::SoundRecordingDevice(DWORD outputRate) {
-    m_mixer = std::make_unique<SoundMixer>(outputRate);
-}
+SoundRecordingDevice::SoundRecordingDevice(DWORD outputRate) { m_mixer = std::make_unique<SoundMixer>(outputRate); }
 
 SoundResult SoundRecordingDevice::CreateSoundBuffer(const SoundBufferDesc& desc, SoundBuffer** out) {
     const SoundResult r = SoundDevice::CreateSoundBuffer(desc, out);

@@ -26,7 +26,10 @@ public:
     // The whole procedure of the window; the default answers like DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Sees a queued message before it is dispatched; true consumes it.
-    virtual bool PreTranslateMessage(MSG& msg) { (void)msg; return false; }
+    virtual bool PreTranslateMessage(MSG& msg) {
+        (void)msg;
+        return false;
+    }
 
 protected:
     // Called after the handle is gone; the object may `delete this` here.

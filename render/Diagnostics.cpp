@@ -8,8 +8,8 @@
 
 #include "diag/DiagInterface.h"
 #include "platform/MessageBox.h"
-#include "platform/Module.h"
 #include "platform/Messages.h"
+#include "platform/Module.h"
 #include "render/DevMode.h"
 #include "render/DrawTexts.h"
 #include "render/LibraryPath.h"

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "platform/MessageBox.h"
-#include "platform/Module.h"
 #include "platform/Messages.h"
+#include "platform/Module.h"
 #include "platform/NativeWindow.h"
 #include "render/DrawTexts.h"
 #include "render/LibraryPath.h"

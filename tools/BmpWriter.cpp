@@ -102,8 +102,7 @@ Bytes EncodeRle8(const std::uint8_t* px, int width, int height) {
             }
             // Gather bytes up to the next repeat into an absolute run (at least 3 long).
             int lit = 1;
-            while (x + lit < width && lit < 255 &&
-                   !(x + lit + 1 < width && row[x + lit] == row[x + lit + 1])) {
+            while (x + lit < width && lit < 255 && !(x + lit + 1 < width && row[x + lit] == row[x + lit + 1])) {
                 ++lit;
             }
             if (lit < 3) {

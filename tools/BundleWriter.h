@@ -26,7 +26,6 @@ BundleImage BuildBundle(const std::vector<BundleEntry>& entries);
 
 // Writes root/<folder>.idx and root/<folder>.bnd. folder is the game's name of the folder
 // ("data", "data\sub"); its own extension is dropped as the lookup does.
-void WriteBundle(const std::filesystem::path& root, const std::string& folder,
-                 const std::vector<BundleEntry>& entries);
+void WriteBundle(const std::filesystem::path& root, const std::string& folder, const std::vector<BundleEntry>& entries);
 
 }  // namespace tools

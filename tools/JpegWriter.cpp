@@ -1,7 +1,7 @@
 #include "tools/JpegWriter.h"
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 

@@ -47,7 +47,8 @@ std::uint8_t MapCanvas::KindAt(int x, int y) const {
 
 void MapCanvas::SetHeight(int x, int y, int height) {
     if (!m_image.Contains(x, y)) return;
-    m_image.heights[static_cast<std::size_t>(y * m_image.width + x)] = static_cast<std::uint8_t>(std::clamp(height, 1, 59));
+    m_image.heights[static_cast<std::size_t>(y * m_image.width + x)] =
+        static_cast<std::uint8_t>(std::clamp(height, 1, 59));
 }
 
 void MapCanvas::SetKind(int x, int y, std::uint8_t kind) {

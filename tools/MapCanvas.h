@@ -106,8 +106,8 @@ public:
     void Wall(MapCell from, MapCell to, std::uint8_t z, std::uint8_t type, std::uint8_t hp,
               const std::vector<MapCell>& openings = {});
     // Obstacles on cells of the given kind within radius, where Noise(salt) < density.
-    void Scatter(MapPoint centre, double radius, std::uint8_t kind, double density, std::uint32_t salt,
-                 std::uint8_t z, std::uint8_t type, std::uint8_t hp);
+    void Scatter(MapPoint centre, double radius, std::uint8_t kind, double density, std::uint32_t salt, std::uint8_t z,
+                 std::uint8_t type, std::uint8_t hp);
     // A bridge along the line from one cell to another: a deck on every water cell of it.
     void Bridge(MapCell from, MapCell to, std::uint8_t z, std::uint8_t hp);
     bool HasObstacle(int x, int y) const;

@@ -22,8 +22,8 @@ struct PngImage {
     // Rows top first, exactly as PNG stores them after filtering is undone: samples in PNG
     // order (red, green, blue, alpha), 16-bit samples big-endian, sub-byte samples packed.
     Bytes pixels;
-    std::vector<std::array<std::uint8_t, 3>> palette;  // red, green, blue
-    Bytes paletteAlpha;                                // tRNS of a palette image
+    std::vector<std::array<std::uint8_t, 3>> palette;              // red, green, blue
+    Bytes paletteAlpha;                                            // tRNS of a palette image
     std::optional<std::array<std::uint16_t, 3>> transparentColor;  // tRNS: {r, g, b} or {grey, -, -}
     // Damaged-file fixtures: lets a palette index lie past the palette.
     bool allowIndexPastPalette = false;

@@ -23,8 +23,8 @@ std::vector<std::uint32_t> BuildPalette() {
     for (int i = 0; i < 12; ++i) p[static_cast<std::size_t>(i)] = low[i];
     for (int i = 0; i < 64; ++i) {
         const std::uint32_t g = static_cast<std::uint32_t>(i * 4);
-        p[static_cast<std::size_t>(16 + i)] = g << 16 | g << 8 | g;                              // greys
-        p[static_cast<std::size_t>(80 + i)] = (g / 4) << 16 | (g / 2) << 8 | (64 + g * 3 / 4);  // blues
+        p[static_cast<std::size_t>(16 + i)] = g << 16 | g << 8 | g;                                   // greys
+        p[static_cast<std::size_t>(80 + i)] = (g / 4) << 16 | (g / 2) << 8 | (64 + g * 3 / 4);        // blues
         p[static_cast<std::size_t>(144 + i)] = (96 + g * 5 / 8) << 16 | (64 + g / 2) << 8 | (g / 8);  // golds
     }
     // Shades the title buttons' labels and borders are mixed from, so their smoothed edges

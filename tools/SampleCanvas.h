@@ -19,7 +19,9 @@ struct Indexed {
     Bytes px;
     Indexed(int width, int height, std::uint8_t fill)
         : w(width), h(height), px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
-    std::uint8_t& At(int x, int y) { return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+    std::uint8_t& At(int x, int y) {
+        return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    }
     void Rect(int x0, int y0, int x1, int y1, std::uint8_t v) {
         for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
             for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) At(x, y) = v;
@@ -37,7 +39,9 @@ struct Rgba {
     std::vector<Rgba8> px;
     Rgba(int width, int height, Rgba8 fill)
         : w(width), h(height), px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
-    Rgba8& At(int x, int y) { return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)]; }
+    Rgba8& At(int x, int y) {
+        return px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    }
     void Rect(int x0, int y0, int x1, int y1, Rgba8 v) {
         for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
             for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) At(x, y) = v;

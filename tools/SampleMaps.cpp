@@ -31,13 +31,18 @@ std::vector<MapCell> Rows(std::initializer_list<std::pair<int, std::pair<int, in
 
 SampleMapFeatures DrillFeatures() {
     SampleMapFeatures f;
-    f.watchArea = Rows({{23, {6, 11}}, {24, {6, 11}}, {25, {6, 11}}, {26, {6, 12}}, {27, {6, 12}}, {28, {6, 12}},
-                        {29, {6, 12}}, {30, {6, 12}}});
-    f.gates = {{6, 23},  {7, 23},  {8, 23},  {10, 23}, {8, 24},  {11, 24}, {6, 25},
-               {9, 25},  {10, 25}, {7, 26},  {9, 26},  {10, 26}, {6, 27},  {7, 27},
-               {11, 27}, {10, 28}, {12, 28}, {7, 29},  {8, 29},  {10, 29}, {11, 29}};
+    f.watchArea = Rows({{23, {6, 11}},
+                        {24, {6, 11}},
+                        {25, {6, 11}},
+                        {26, {6, 12}},
+                        {27, {6, 12}},
+                        {28, {6, 12}},
+                        {29, {6, 12}},
+                        {30, {6, 12}}});
+    f.gates = {{6, 23},  {7, 23}, {8, 23}, {10, 23}, {8, 24},  {11, 24}, {6, 25}, {9, 25}, {10, 25}, {7, 26}, {9, 26},
+               {10, 26}, {6, 27}, {7, 27}, {11, 27}, {10, 28}, {12, 28}, {7, 29}, {8, 29}, {10, 29}, {11, 29}};
     f.targetPoints = {{9, 24}, {10, 24}, {9, 23}, {9, 22}, {8, 27}, {8, 26}, {7, 25}, {8, 25},
-                      {9, 27}, {8, 26}, {8, 28}, {9, 29}, {9, 29}, {9, 27}, {8, 27}, {7, 28}};
+                      {9, 27}, {8, 26},  {8, 28}, {9, 29}, {9, 29}, {9, 27}, {8, 27}, {7, 28}};
     f.playerAreas = {{15, 17, 22, 34}};
     f.enemyAreas = {{33, 14, 46, 36}};
     return f;
@@ -185,9 +190,9 @@ MapImage Raid() {
     for (int x = 15; x <= 26; ++x) c.SetKind(x, 28, kPaved);
     for (int y = 22; y <= 36; ++y) c.SetKind(20, y, kPaved);
     for (const MapCell g : f.gates) c.Put(g.x, g.y, 5, kSolid, 80);
-    c.Put(25, 26, 2, kOther, kIndestructible);  // the well
+    c.Put(25, 26, 2, kOther, kIndestructible);                      // the well
     c.Wall({13, 23}, {13, 35}, 2, kLow, 40, {{13, 28}, {13, 29}});  // a fence before the fields
-    c.Patch({11, 26}, 1.6, kRuin);                                    // a burnt-out farmstead
+    c.Patch({11, 26}, 1.6, kRuin);                                  // a burnt-out farmstead
     c.SetKind(11, 26, kRubble);
     c.Put(10, 25, 2, kSolid, kIndestructible);
 
@@ -236,9 +241,9 @@ MapImage Raid() {
 MapImage MountainPass() {
     MapCanvas c(kFullSide, kFullSide, 5);
     c.Ground(12, 2, {kGrass, kMeadow, kGrass, kBroken});
-    for (const auto& [x, y, r, peak] : {std::tuple{10, 7, 9, 22}, std::tuple{23, 5, 10, 26}, std::tuple{37, 7, 9, 22},
-                                        std::tuple{12, 43, 9, 20}, std::tuple{27, 45, 10, 24},
-                                        std::tuple{41, 42, 9, 20}}) {
+    for (const auto& [x, y, r, peak] :
+         {std::tuple{10, 7, 9, 22}, std::tuple{23, 5, 10, 26}, std::tuple{37, 7, 9, 22}, std::tuple{12, 43, 9, 20},
+          std::tuple{27, 45, 10, 24}, std::tuple{41, 42, 9, 20}}) {
         c.Hill({double(x), double(y)}, r, peak);
     }
     c.Hill({39, 20}, 5, 8);  // the spur of the castle

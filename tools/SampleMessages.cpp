@@ -49,12 +49,11 @@ constexpr NumberedText kNotices[] = {
 
 // Not fetched by any screen: one text that uses every escape of the message window, for trying
 // the text engine in a box (number 141, an unused one of the notice range).
-constexpr NumberedText kEscapeSample = {
-    141,
-    "$t1.ゆっくり$t0.と、$u1.全角の扱い$u0.、$k0禁則なし$k1.の行。\n"
-    "$l.字下げ$l0の後で\\nと\\@の記号。@\n"
-    "$s1.$n2.$$100の$a255,30,4R.反転$a255,4,4N.表示$v1.。\f"
-    "改ページ\\nもう一行。$w新しいページ。$c"};
+constexpr NumberedText kEscapeSample = {141,
+                                        "$t1.ゆっくり$t0.と、$u1.全角の扱い$u0.、$k0禁則なし$k1.の行。\n"
+                                        "$l.字下げ$l0の後で\\nと\\@の記号。@\n"
+                                        "$s1.$n2.$$100の$a255,30,4R.反転$a255,4,4N.表示$v1.。\f"
+                                        "改ページ\\nもう一行。$w新しいページ。$c"};
 
 // Placeholders are written in UTF-8 here and stored as CP932, like every game text.
 template <class... Args>
@@ -67,27 +66,27 @@ std::string Format(const char* utf8Format, Args... args) {
 // Block texts: briefing pages, battle results, spoken lines.
 std::string BlockText(int block, int k) {
     switch (k) {
-    case 1: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 1);
-    case 4: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 2);
-    case 5: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 3);
-    case 6: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 4);
-    case 7: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 5);
-    case 30: return Format("（仮）シナリオ%d 作戦成功", block);
-    case 31: return Format("（仮）シナリオ%d 作戦失敗", block);
-    default: return Format("（仮）第%d群 台詞%d", block, k);
+        case 1: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 1);
+        case 4: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 2);
+        case 5: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 3);
+        case 6: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 4);
+        case 7: return Format("（仮）シナリオ%d 作戦説明 %d/5", block, 5);
+        case 30: return Format("（仮）シナリオ%d 作戦成功", block);
+        case 31: return Format("（仮）シナリオ%d 作戦失敗", block);
+        default: return Format("（仮）第%d群 台詞%d", block, k);
     }
 }
 
 // A knight's 64 lines: forming a pair (0), dismissal (2-4), growth comments (28, 29).
 std::string KnightText(int row, int j) {
     switch (j) {
-    case 0: return Format("（仮）騎士%d 組んだときの言葉", row);
-    case 2: return Format("（仮）騎士%d 相性の良い相棒との解消", row);
-    case 3: return Format("（仮）騎士%d 相棒との解消", row);
-    case 4: return Format("（仮）騎士%d 解消のあとの言葉", row);
-    case 28: return Format("（仮）騎士%d 相性カードの感想", row);
-    case 29: return Format("（仮）騎士%d 成長カードの感想", row);
-    default: return Format("（仮）騎士%d 台詞%d", row, j);
+        case 0: return Format("（仮）騎士%d 組んだときの言葉", row);
+        case 2: return Format("（仮）騎士%d 相性の良い相棒との解消", row);
+        case 3: return Format("（仮）騎士%d 相棒との解消", row);
+        case 4: return Format("（仮）騎士%d 解消のあとの言葉", row);
+        case 28: return Format("（仮）騎士%d 相性カードの感想", row);
+        case 29: return Format("（仮）騎士%d 成長カードの感想", row);
+        default: return Format("（仮）騎士%d 台詞%d", row, j);
     }
 }
 

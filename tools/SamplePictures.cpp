@@ -60,7 +60,7 @@ Indexed Buttons(int variant) {
             c.Frame(168, 28, 196, 44, 200, 110);  // list-menu frame slices
             c.Frame(288, 64, 300, 76, 180, 60);   // scroll buttons
             c.Frame(288, 76, 300, 88, 180, 60);
-            c.Frame(312, 64, 324, 96, 190, 70);   // thumb
+            c.Frame(312, 64, 324, 96, 190, 70);  // thumb
             // Answer buttons of a question (no, then yes, ok and the fifth answer) and the
             // next / back buttons of the campaign screens.
             Strip(c, 268, 264, 56, 20);
@@ -86,7 +86,7 @@ Indexed Refer() {
 Indexed MessageFrame() {
     Indexed c(660, 150, kKeyIndex);
     c.Frame(0, 0, 660, 150, 170, 84);
-    c.Frame(116, 6, 568, 142, 150, 82);  // text area at (120, 10), 444 x 128
+    c.Frame(116, 6, 568, 142, 150, 82);    // text area at (120, 10), 444 x 128
     c.Frame(586, 98, 642, 118, 190, 100);  // buttons, 56 x 20
     c.Frame(586, 122, 642, 142, 190, 100);
     return c;
@@ -96,8 +96,10 @@ Rgba Texture() {
     Rgba c(64, 64, {0, 0, 0, 255});
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
-            const std::uint8_t v = static_cast<std::uint8_t>(40 + ((x * 7 + y * 13) % 23) + ((x / 16 + y / 16) % 2) * 20);
-            c.px[static_cast<std::size_t>(y) * 64 + x] = {static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(v / 2), v, 255};
+            const std::uint8_t v =
+                static_cast<std::uint8_t>(40 + ((x * 7 + y * 13) % 23) + ((x / 16 + y / 16) % 2) * 20);
+            c.px[static_cast<std::size_t>(y) * 64 + x] = {static_cast<std::uint8_t>(v / 2),
+                                                          static_cast<std::uint8_t>(v / 2), v, 255};
         }
     return c;
 }
@@ -118,7 +120,8 @@ Rgba Clock(int n) {
     Rgba c(32, 32, {255, 0, 255, 255});  // (0, 0): the key colour
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 196) c.px[static_cast<std::size_t>(y) * 32 + x] = {240, 240, 230, 255};
+            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) < 196)
+                c.px[static_cast<std::size_t>(y) * 32 + x] = {240, 240, 230, 255};
     const double a = n * 2 * 3.14159265358979 / 9;
     for (int r = 0; r < 12; ++r) {
         const int x = 16 + static_cast<int>(std::lround(std::sin(a) * r));

@@ -29,9 +29,9 @@ struct ButtonLook {
     int shift;                         // the label moves down and right when pressed
 };
 constexpr std::array<ButtonLook, 4> kLooks{{
-    {80 + 46, 80 + 26, 0xFFF8E1, true, 0},  // normal
-    {80 + 60, 80 + 38, 0xFFE896, true, 0},  // hovered
-    {80 + 20, 80 + 34, 0xEBE4CD, true, 1},  // pressed
+    {80 + 46, 80 + 26, 0xFFF8E1, true, 0},   // normal
+    {80 + 60, 80 + 38, 0xFFE896, true, 0},   // hovered
+    {80 + 20, 80 + 34, 0xEBE4CD, true, 1},   // pressed
     {16 + 30, 16 + 20, 0xB0B0B4, false, 0},  // disabled
 }};
 constexpr std::uint8_t kBorder = 238;     // gold
@@ -50,10 +50,14 @@ void DrawButtonFrame(Indexed& c, int x, int y, const ButtonLook& look, const Tex
             const bool edgeX = col == 0 || col == w - 1;
             const bool edgeY = row == 0 || row == h - 1;
             std::uint8_t v = static_cast<std::uint8_t>(face);
-            if (edgeX && edgeY) v = kSampleKeyIndex;  // rounded corners
-            else if (edgeX || edgeY) v = kBorder;
-            else if (row == 1) v = kHighlight;
-            else if (row == h - 2) v = kLowlight;
+            if (edgeX && edgeY)
+                v = kSampleKeyIndex;  // rounded corners
+            else if (edgeX || edgeY)
+                v = kBorder;
+            else if (row == 1)
+                v = kHighlight;
+            else if (row == h - 2)
+                v = kLowlight;
             c.At(x + col, y + row) = v;
         }
     }
@@ -78,15 +82,18 @@ void DrawButtonFrame(Indexed& c, int x, int y, const ButtonLook& look, const Tex
 void Paint(Rgba8& p, std::uint32_t rgb, int weight) {
     const std::uint32_t was = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     const std::uint32_t now = MixRgb(was, rgb, weight);
-    p = {static_cast<std::uint8_t>(now >> 16), static_cast<std::uint8_t>(now >> 8), static_cast<std::uint8_t>(now), 255};
+    p = {static_cast<std::uint8_t>(now >> 16), static_cast<std::uint8_t>(now >> 8), static_cast<std::uint8_t>(now),
+         255};
 }
 
 void Sky(Rgba& c) {
     // Night blue at the top, violet in the middle, an afterglow at the horizon.
     for (int y = 0; y < c.h; ++y) {
         std::uint32_t rgb;
-        if (y < 330) rgb = MixRgb(0x080A22, 0x3C285C, y * 255 / 330);
-        else rgb = MixRgb(0x3C285C, 0xBE6446, std::min(255, (y - 330) * 255 / 110));
+        if (y < 330)
+            rgb = MixRgb(0x080A22, 0x3C285C, y * 255 / 330);
+        else
+            rgb = MixRgb(0x3C285C, 0xBE6446, std::min(255, (y - 330) * 255 / 110));
         for (int x = 0; x < c.w; ++x) Paint(c.At(x, y), rgb, 255);
     }
     // Stars from a fixed sequence, so every run writes the same picture.
@@ -113,7 +120,8 @@ void Moon(Rgba& c, int cx, int cy, int r) {
             if (d <= r) {
                 // A little darker toward the lower left, and two faint seas.
                 const int shade = static_cast<int>(30 * (d / r));
-                const bool sea = std::hypot(x - cx + 10, y - cy - 6) < r / 3.5 || std::hypot(x - cx - 9, y - cy + 10) < r / 5.0;
+                const bool sea =
+                    std::hypot(x - cx + 10, y - cy - 6) < r / 3.5 || std::hypot(x - cx - 9, y - cy + 10) < r / 5.0;
                 Paint(c.At(x, y), sea ? 0xD8D0A8 : 0xFFF6D2, 255 - shade);
             } else {
                 const int glow = static_cast<int>(90 * std::exp(-(d - r) / (r * 0.6)));
@@ -142,7 +150,8 @@ void Castle(Rgba& c) {
         for (int x = t.x0; x + 4 <= t.x1; x += 8) c.Rect(x, t.top - 6, x + 4, t.top, kStone);  // battlements
     }
     c.Rect(157, 262, 163, 280, kStone);  // the spire
-    const std::array<std::array<int, 2>, 7> windows{{{106, 316}, {112, 340}, {157, 296}, {140, 356}, {178, 356}, {205, 330}, {160, 380}}};
+    const std::array<std::array<int, 2>, 7> windows{
+        {{106, 316}, {112, 340}, {157, 296}, {140, 356}, {178, 356}, {205, 330}, {160, 380}}};
     for (const auto& w : windows) c.Rect(w[0], w[1], w[0] + 3, w[1] + 5, {0xFF, 0xC8, 0x5A, 255});
 }
 
@@ -225,7 +234,8 @@ void DrawTitleButtons(Indexed& canvas) {
     for (const TitleButton& b : kButtons) {
         const TextMask label = TitleButtonLabelMask(b.labelUtf8);
         for (int f = 0; f < 4; ++f)
-            DrawButtonFrame(canvas, b.stripX + f * kTitleButtonWidth, b.stripY, kLooks[static_cast<std::size_t>(f)], label);
+            DrawButtonFrame(canvas, b.stripX + f * kTitleButtonWidth, b.stripY, kLooks[static_cast<std::size_t>(f)],
+                            label);
     }
 }
 

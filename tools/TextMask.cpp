@@ -34,7 +34,8 @@ TextMask RenderTextMask(std::string_view utf8, std::string_view faceCp932, int p
         throw std::runtime_error("text size " + std::to_string(pixelSize) + " x " + std::to_string(scale) +
                                  " is outside what the fonts draw");
     plat::Font* font = plat::Font::Get(faceCp932, pixelSize * scale, weight);
-    if (!font) throw std::runtime_error("no Japanese font is installed (Debian: fonts-ipafont-gothic, fonts-ipafont-mincho)");
+    if (!font)
+        throw std::runtime_error("no Japanese font is installed (Debian: fonts-ipafont-gothic, fonts-ipafont-mincho)");
 
     // Lay the glyphs out at the large size, one bit per pixel.
     const std::vector<std::uint32_t> codes = Codes(utf8);
@@ -51,7 +52,8 @@ TextMask RenderTextMask(std::string_view utf8, std::string_view faceCp932, int p
                 const int bx = pen + g.originX + x;
                 const int by = top + y;
                 if (bx < 0 || by < 0 || bx >= bigWidth || by >= bigHeight || !g.Bit(x, y)) continue;
-                ink[static_cast<std::size_t>(by) * static_cast<std::size_t>(bigWidth) + static_cast<std::size_t>(bx)] = 1;
+                ink[static_cast<std::size_t>(by) * static_cast<std::size_t>(bigWidth) + static_cast<std::size_t>(bx)] =
+                    1;
             }
         pen += g.cellIncX;
     }
@@ -69,10 +71,12 @@ TextMask RenderTextMask(std::string_view utf8, std::string_view faceCp932, int p
                 for (int sx = 0; sx < scale; ++sx) {
                     const int bx = x * scale + sx;
                     const int by = y * scale + sy;
-                    if (bx < bigWidth) set += ink[static_cast<std::size_t>(by) * static_cast<std::size_t>(bigWidth) + static_cast<std::size_t>(bx)];
+                    if (bx < bigWidth)
+                        set += ink[static_cast<std::size_t>(by) * static_cast<std::size_t>(bigWidth) +
+                                   static_cast<std::size_t>(bx)];
                 }
-            mask.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(x)] =
-                static_cast<std::uint8_t>((set * 255 + block / 2) / block);
+            mask.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
+                          static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((set * 255 + block / 2) / block);
         }
     return mask;
 }
@@ -86,8 +90,8 @@ TextMask GrowMask(const TextMask& mask, int radius) {
             for (int dy = -radius; dy <= radius; ++dy)
                 for (int dx = -radius; dx <= radius; ++dx)
                     if (dx * dx + dy * dy <= radius * radius) best = std::max<int>(best, mask.At(x + dx, y + dy));
-            grown.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(x)] =
-                static_cast<std::uint8_t>(best);
+            grown.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
+                           static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(best);
         }
     return grown;
 }

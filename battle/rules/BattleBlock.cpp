@@ -82,15 +82,11 @@ std::vector<std::uint8_t> EncodeBattleBlock(const BattleBlock& block) {
 
 const char* BattleBlockFaultText(BattleBlockFault fault) {
     switch (fault) {
-        case BattleBlockFault::none:
-            return "";
+        case BattleBlockFault::none: return "";
         case BattleBlockFault::cellIndexCut:
         case BattleBlockFault::unitNumberTooLarge:
-        case BattleBlockFault::mapTooLarge:
-            return "TAC Read Error 1";
-        case BattleBlockFault::cellStatesCut:
-            return "TAC Read Error 2";
-        default:
-            return "BTM file is broken.";
+        case BattleBlockFault::mapTooLarge: return "TAC Read Error 1";
+        case BattleBlockFault::cellStatesCut: return "TAC Read Error 2";
+        default: return "BTM file is broken.";
     }
 }

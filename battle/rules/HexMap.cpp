@@ -63,7 +63,8 @@ int CHexMap::CellMoveCost(int movementClass, int moveKind, int cellIndex, int fa
     const ObstacleCell o = m_map->ObstacleAtIndex(cellIndex);
     if (o.Standing()) {
         if (cost != 0) {
-            const bool passes = o.type == kObstacleDeck || (o.type == kObstacleLow && (flyer || moveKind == kMoveFlight));
+            const bool passes =
+                o.type == kObstacleDeck || (o.type == kObstacleLow && (flyer || moveKind == kMoveFlight));
             if (!passes) cost = 0;
         } else if (o.z != 0) {
             // A raised deck (not a damageable one) or, for flyers, a low obstacle spans a cell

@@ -20,7 +20,8 @@ inline constexpr int kMarkGreen = 3;
 inline constexpr std::uint32_t kMarkRedArgb = 0x80FF0000u;
 inline constexpr std::uint32_t kMarkGreenArgb = 0x80007F4Fu;
 // "未定義のカラーですよ": the box for any other colour.
-inline constexpr char kTextUndefinedColour[] = "\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x4a\x83\x89\x81\x5b\x82\xc5\x82\xb7\x82\xe6";
+inline constexpr char kTextUndefinedColour[] =
+    "\x96\xa2\x92\xe8\x8b\x60\x82\xcc\x83\x4a\x83\x89\x81\x5b\x82\xc5\x82\xb7\x82\xe6";
 
 // A cell (ground plus standing obstacle) this tall or taller is out of every area and blocks
 // every height line.

@@ -29,16 +29,16 @@ struct ArrivalPoint {
 struct MissionRecord {
     static constexpr std::size_t kWireSize = 144;
 
-    std::uint32_t recordNumber = 0;     // 0 no reader
-    std::uint32_t reserved4 = 0;        // 4
-    std::uint8_t earliestTurn = 0;      // 8 earliest arrival turn offered
-    std::uint8_t latestTurn = 0;        // 9 latest arrival turn offered
-    std::uint8_t arrivalMode = 0;       // 10 0-3
-    std::uint8_t maxMembers = 0;        // 11 the sortie refuses more
-    std::uint8_t minMembers = 0;        // 12 the sortie refuses fewer
-    std::uint8_t reserved13 = 0;        // 13
-    std::uint8_t squadScreenBits = 0;   // 14 read by the squad screen
-    std::uint8_t reserved15 = 0;        // 15
+    std::uint32_t recordNumber = 0;                               // 0 no reader
+    std::uint32_t reserved4 = 0;                                  // 4
+    std::uint8_t earliestTurn = 0;                                // 8 earliest arrival turn offered
+    std::uint8_t latestTurn = 0;                                  // 9 latest arrival turn offered
+    std::uint8_t arrivalMode = 0;                                 // 10 0-3
+    std::uint8_t maxMembers = 0;                                  // 11 the sortie refuses more
+    std::uint8_t minMembers = 0;                                  // 12 the sortie refuses fewer
+    std::uint8_t reserved13 = 0;                                  // 13
+    std::uint8_t squadScreenBits = 0;                             // 14 read by the squad screen
+    std::uint8_t reserved15 = 0;                                  // 15
     std::array<ArrivalPoint, kArrivalPoints> arrivalPoints = {};  // 16
 
     bool operator==(const MissionRecord&) const = default;

@@ -36,28 +36,28 @@ using PlaceRewards = std::array<PlaceReward, 2>;
 struct PlaceRecord {
     static constexpr std::size_t kWireSize = 144;
 
-    std::uint8_t nameIndex = 0;                        // 0 PlaceNameTable index
-    std::array<std::uint8_t, 3> reserved1 = {};        // 1
-    PlaceRewards machineRewards = {};                  // 4
-    PlaceRewards weaponRewards = {};                   // 20
-    PlaceRewards itemRewards = {};                     // 36
-    PlaceRewards growthItemRewards = {};               // 52
-    std::array<std::uint8_t, 16> reserved68 = {};      // 68
-    PlaceRewards optionRewards = {};                   // 84
+    std::uint8_t nameIndex = 0;                          // 0 PlaceNameTable index
+    std::array<std::uint8_t, 3> reserved1 = {};          // 1
+    PlaceRewards machineRewards = {};                    // 4
+    PlaceRewards weaponRewards = {};                     // 20
+    PlaceRewards itemRewards = {};                       // 36
+    PlaceRewards growthItemRewards = {};                 // 52
+    std::array<std::uint8_t, 16> reserved68 = {};        // 68
+    PlaceRewards optionRewards = {};                     // 84
     std::array<std::uint8_t, 8> joiningCharacters = {};  // 100 rows joining at the stage end
-    std::array<std::uint8_t, 4> reserved108 = {};      // 108
+    std::array<std::uint8_t, 4> reserved108 = {};        // 108
     std::array<std::uint8_t, 2> unlockedScenarios = {};  // 112 made selectable at the stage end
-    std::array<std::uint8_t, 2> reserved114 = {};      // 114
-    std::uint8_t nextPlace = 0;                        // 116 where the world map leads
-    std::array<std::uint8_t, 7> reserved117 = {};      // 117
-    std::uint8_t arrivingCharacter = 0;                // 124 joins on arrival, 0 none
-    std::array<std::uint8_t, 3> reserved125 = {};      // 125
-    std::int32_t buttonX = 0;                          // 128 world-map button position
-    std::int32_t buttonY = 0;                          // 132
-    std::int32_t shown = 0;                            // 136 the world map shows the button
-    std::uint8_t eventNumber = 0;                      // 140 "data\Event%03d.txt"
-    std::uint8_t pictureNumber = 0;                    // 141 "data\hi_%03d.bmp"
-    std::array<std::uint8_t, 2> reserved142 = {};      // 142
+    std::array<std::uint8_t, 2> reserved114 = {};        // 114
+    std::uint8_t nextPlace = 0;                          // 116 where the world map leads
+    std::array<std::uint8_t, 7> reserved117 = {};        // 117
+    std::uint8_t arrivingCharacter = 0;                  // 124 joins on arrival, 0 none
+    std::array<std::uint8_t, 3> reserved125 = {};        // 125
+    std::int32_t buttonX = 0;                            // 128 world-map button position
+    std::int32_t buttonY = 0;                            // 132
+    std::int32_t shown = 0;                              // 136 the world map shows the button
+    std::uint8_t eventNumber = 0;                        // 140 "data\Event%03d.txt"
+    std::uint8_t pictureNumber = 0;                      // 141 "data\hi_%03d.bmp"
+    std::array<std::uint8_t, 2> reserved142 = {};        // 142
 
     bool operator==(const PlaceRecord&) const = default;
 

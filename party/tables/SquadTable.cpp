@@ -18,8 +18,8 @@ void SetMemberRun(SquadRecord& squad, int first, int step, int count) {
     }
 }
 
-void SetPlayerSquad(SquadRecord& squad, int missionRow, int wait, int carried8, int concealed,
-                    int startPoint, std::initializer_list<int> units) {
+void SetPlayerSquad(SquadRecord& squad, int missionRow, int wait, int carried8, int concealed, int startPoint,
+                    std::initializer_list<int> units) {
     squad.carried4 = 15;
     squad.missionRow = static_cast<std::uint8_t>(missionRow);
     squad.wait = static_cast<std::uint8_t>(wait);

@@ -34,12 +34,10 @@ TEST(ControlTables, OverlappingTacticsRowsAnswerInTableOrder) {
     const struct {
         int x, y, id;
     } cases[] = {
-        {700, 500, 1339},  // minimap before the bottom panel
-        {610, 400, 1339},  // minimap before the map cells
-        {100, 100, 1340},
-        {530, 525, 1334},  // a button before the panel
-        {300, 500, 1364},
-        {798, 300, 1341},  // only the whole view
+        {700, 500, 1339},                    // minimap before the bottom panel
+        {610, 400, 1339},                    // minimap before the map cells
+        {100, 100, 1340}, {530, 525, 1334},  // a button before the panel
+        {300, 500, 1364}, {798, 300, 1341},  // only the whole view
         {805, 10, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(FirstHit(TacticsControls, c.x, c.y), c.id) << c.x << "," << c.y;

@@ -36,7 +36,10 @@ TEST_F(GameAppTest, RunsFramesAndTicksUntilTheWindowClosesThenLeavesNothingBehin
     const int windowsBefore = plat::LiveWindowCount();
     CGameApp app;
     int checked = 0;
-    app.SetStartupCheck([&](int w, int h, int) { ++checked; return w == 800 && h == 600 ? 1 : 0; });
+    app.SetStartupCheck([&](int w, int h, int) {
+        ++checked;
+        return w == 800 && h == 600 ? 1 : 0;
+    });
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(checked, 1);
     MainWindow* mw = app.GetMainWindow();
@@ -94,9 +97,9 @@ TEST_F(GameAppTest, CloseIsRefusedWhileAModalPumpRuns) {
 
 TEST_F(GameAppTest, MainWindowReadsItsSettingsAtCreation) {
     testsupport::TempSettingsDir settings;
-    WriteSettingDword("SE", 2);            // a switch is on only at exactly 1
+    WriteSettingDword("SE", 2);  // a switch is on only at exactly 1
     WriteSettingDword("VOICE", 1);
-    WriteSettingDword("SEVolume", 300);    // a volume keeps its low 8 bits
+    WriteSettingDword("SEVolume", 300);  // a volume keeps its low 8 bits
     WriteSettingDword("WheelMode", 0x10001);
     {
         CGameApp app;
@@ -115,10 +118,10 @@ TEST_F(GameAppTest, MainWindowReadsItsSettingsAtCreation) {
 TEST(ArrowScrollDirection, AllSixteenKeyCombinations) {
     // Index bits: up 1, down 2, left 4, right 8.
     const int expected[16] = {
-        -1, 0, 4, -1,   // none, up, down, up+down
-        6, 7, 5, -1,    // left, up+left, down+left, up+down+left
-        2, 1, 3, -1,    // right, up+right, down+right, up+down+right
-        -1, -1, -1, -1, // left+right with anything
+        -1, 0,  4,  -1,  // none, up, down, up+down
+        6,  7,  5,  -1,  // left, up+left, down+left, up+down+left
+        2,  1,  3,  -1,  // right, up+right, down+right, up+down+right
+        -1, -1, -1, -1,  // left+right with anything
     };
     for (int bits = 0; bits < 16; ++bits) {
         EXPECT_EQ(ArrowScrollDirection(bits & 1, bits & 2, bits & 4, bits & 8), expected[bits]) << bits;
@@ -141,11 +144,7 @@ TEST_F(GameAppTest, TickScrollingNeedsTheSwitchAScrollableLayerAndTheActiveWindo
         int direction;
     };
     const Case cases[] = {
-        {1, 0, 0, true, 1},
-        {0, 0, 0, true, -1},
-        {1, 2, 0, true, -1},
-        {1, 2, 1, true, 1},
-        {1, 0, 0, false, -1},
+        {1, 0, 0, true, 1}, {0, 0, 0, true, -1}, {1, 2, 0, true, -1}, {1, 2, 1, true, 1}, {1, 0, 0, false, -1},
     };
     for (const Case& c : cases) {
         mw->m_mapScroll = c.mapScroll;

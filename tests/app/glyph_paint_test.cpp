@@ -43,8 +43,8 @@ void ExpectUntouchedOutside(const CDib& p, const GlyphCell& cell, int bytesPerPi
         const int y = p.GetHeight() - 1 - storedRow;
         for (std::size_t b = 0; b < rowBytes; ++b) {
             const int x = static_cast<int>(b) / bytesPerPixel;
-            const bool inCell = x < p.GetWidth() && x >= cell.x && x < cell.x + cell.width && y >= cell.y &&
-                                y < cell.y + cell.height;
+            const bool inCell =
+                x < p.GetWidth() && x >= cell.x && x < cell.x + cell.width && y >= cell.y && y < cell.y + cell.height;
             if (!inCell) {
                 ASSERT_EQ(bits[static_cast<std::size_t>(storedRow) * rowBytes + b], kSentinel)
                     << "byte " << b << " of row " << y;

@@ -40,9 +40,7 @@ std::vector<std::string> Items(int count, const std::string& text) { return std:
 // after ten seconds is ended (and the test marked as failed) instead of hanging it.
 class ListMenuTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testsupport::WriteSampleFolder(work.Path());
-    }
+    void SetUp() override { testsupport::WriteSampleFolder(work.Path()); }
     void TearDown() override {
         EXPECT_FALSE(rescued);
         hook.reset();
@@ -120,7 +118,9 @@ TEST(ListMenuLayout, SizesRowsAndPlacesTheMenuOnTheScreen) {
     ASSERT_TRUE(wide.Create(100, 40, 24, 0));
     const std::vector<std::string> three{"ab", "abcd", "abc"};
     const std::vector<std::string> twelve = Items(12, "abcd");
-    const std::vector<std::string> mixed{"\x82\xA0" "a"};  // three bytes: a two-byte character and "a"
+    const std::vector<std::string> mixed{
+        "\x82\xA0"
+        "a"};  // three bytes: a two-byte character and "a"
     const struct {
         const char* what;
         int x, y;
@@ -132,6 +132,8 @@ TEST(ListMenuLayout, SizesRowsAndPlacesTheMenuOnTheScreen) {
         plat::RECT rect;
         plat::POINT offset;
     } cases[] = {
+        // One case a line.
+        // clang-format off
         {"three items, rows 4", 100, 100, &three, 4, 12, 12, nullptr, 10, 12, 24, 3, false, {100, 100, 136, 148}, {6, 6}},
         {"twelve items, rows 10", 100, 100, &twelve, 10, 12, 14, nullptr, 10, 14, 24, 10, true, {100, 100, 148, 252}, {6, 6}},
         {"past the right and bottom edges", 790, 590, &three, 4, 12, 12, nullptr, 10, 12, 24, 3, false, {764, 552, 800, 600}, {6, 6}},
@@ -140,6 +142,7 @@ TEST(ListMenuLayout, SizesRowsAndPlacesTheMenuOnTheScreen) {
         {"a wider background", 10, 10, &three, 4, 12, 12, &wide, 10, 12, 24, 3, false, {10, 10, 110, 46}, {0, 0}},
         {"row height below the font", 0, 0, &mixed, 10, 16, 10, nullptr, 10, 16, 24, 1, false, {0, 0, 36, 28}, {6, 6}},
         {"font size 0", 0, 0, &three, 10, 0, 0, nullptr, 10, 1, 0, 3, false, {0, 0, 12, 15}, {6, 6}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,7 +321,7 @@ TEST_F(ListMenuTest, TheCommandMenuMapsItsRowsAndACancelToItsCommands) {
         EXPECT_EQ(record.boxLeft, 100);
         EXPECT_EQ(record.boxTop, 100);
         EXPECT_EQ(record.rows, 4);
-        EXPECT_EQ(record.rowHeight, 12);  // row height 12, font 10
+        EXPECT_EQ(record.rowHeight, 12);       // row height 12, font 10
         EXPECT_EQ(record.width, 10 / 2 * 10);  // the longest row is ten bytes
         ExpectMenuClosed(w);
     }
@@ -335,6 +338,7 @@ TEST(CommandMenu, TheFirstRowNamesMagicOrSkill) {
     for (int magic : {0, 1}) {
         const std::vector<std::string> items = CommandMenuItems(magic);
         ASSERT_EQ(items.size(), 4u);
-        for (int i = 1; i < 4; ++i) EXPECT_EQ(plat::Cp932ToUtf8(items[static_cast<std::size_t>(i)]), rest[static_cast<std::size_t>(i - 1)]);
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(plat::Cp932ToUtf8(items[static_cast<std::size_t>(i)]), rest[static_cast<std::size_t>(i - 1)]);
     }
 }

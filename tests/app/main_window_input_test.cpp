@@ -321,8 +321,10 @@ TEST_F(MainWindowInputTest, SliderKnobFollowsTheCursorOnItsRailAndSetsItsVolume)
         std::uint8_t* volume;
     };
     const Case cases[] = {
-        {1106, -10, 700, 566, 100, 122, &g_bgmVolume}, {1107, 0, 300, 366, 0, 174, &g_voiceVolume},
-        {1108, -5, 470, 465, 49, 226, &g_seVolume},    {1106, -10, 476, 466, 50, 122, &g_bgmVolume},
+        {1106, -10, 700, 566, 100, 122, &g_bgmVolume},
+        {1107, 0, 300, 366, 0, 174, &g_voiceVolume},
+        {1108, -5, 470, 465, 49, 226, &g_seVolume},
+        {1106, -10, 476, 466, 50, 122, &g_bgmVolume},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.id << " at " << k.x);

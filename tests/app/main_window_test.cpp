@@ -35,9 +35,7 @@ std::uint32_t Pixel(const CDib& d, int x, int y) { return d.GetPixelRGB(x, y) & 
 class RecordingParts : public GameParts {
 public:
     void ShowScreen(MainWindow&, int type, int open) override { Note("ShowScreen", type, open); }
-    CGameScreen* OpenScreen(const MainWindow&, int type) const override {
-        return type == 7 ? screen : nullptr;
-    }
+    CGameScreen* OpenScreen(const MainWindow&, int type) const override { return type == 7 ? screen : nullptr; }
     void DeleteScreens(MainWindow&) override { calls.push_back("DeleteScreens"); }
     void WriteNewGameImage(MainWindow&) override { calls.push_back("WriteNewGameImage"); }
     bool LoadNewGame(MainWindow&) override {
@@ -180,7 +178,7 @@ TEST_F(MainWindowPartsTest, TheBattlesEndAndClicksReachThePartsAndTheCloseEndsAR
         mw.OnMapCellClicked(300, 200, 0, 12, 7);
         mw.EndTactics();  // nothing runs while no battle does
         EXPECT_EQ(parts.calls, (std::vector<std::string>{"EndBattleResult 0", "EndBattleResult 1",
-                                                          "OnMapCellClicked 300 200 0 12 7"}));
+                                                         "OnMapCellClicked 300 200 0 12 7"}));
         parts.calls.clear();
         mw.m_inBattle = inBattle;
         EXPECT_EQ(game->Close(), 0);
@@ -248,7 +246,8 @@ TEST_F(MainWindowTest, ControlsOfALayerAboveAnEmptyLayerAreNotDrawn) {
     mw.m_backPicture->Clear();
     const auto add = [&](int layer, int kind, int left) {
         GuiLayer = static_cast<std::uint8_t>(layer);
-        auto* c = new GuiControl(static_cast<std::uint8_t>(kind), left, 100, left + 20, 120, 1, 1, 0, 35, 0, 0, 1, nullptr);
+        auto* c =
+            new GuiControl(static_cast<std::uint8_t>(kind), left, 100, left + 20, 120, 1, 1, 0, 35, 0, 0, 1, nullptr);
         mw.OnAddControl(c);
         return c;
     };
@@ -389,8 +388,7 @@ TEST_F(MainWindowTest, AddControlAnswersTheIndexAndUnknownPrivateMessagesAnswerZ
     const plat::HWND h = mw.Handle();
     auto* c = new GuiControl(GuiControl::kHotSpot, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 9, nullptr);
     EXPECT_EQ(plat::SendMessage(h, MSG_ADD_CONTROL, reinterpret_cast<plat::WPARAM>(c)), 3);
-    for (plat::UINT m : {2024u, 2029u, 2030u, 2045u, 50002u})
-        EXPECT_EQ(plat::SendMessage(h, m, 1, 1), 0) << m;
+    for (plat::UINT m : {2024u, 2029u, 2030u, 2045u, 50002u}) EXPECT_EQ(plat::SendMessage(h, m, 1, 1), 0) << m;
 }
 
 TEST_F(MainWindowTest, TheTitleFrameShowsItsButtonsFromTheControlPicture) {

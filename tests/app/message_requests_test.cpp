@@ -49,9 +49,7 @@ constexpr int kRescued = 99;  // the answer of a box the test failed to answer i
 // broken answer fails the test instead of hanging it.
 class MessageRequestsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        testsupport::WriteSampleFolder(work.Path());
-    }
+    void SetUp() override { testsupport::WriteSampleFolder(work.Path()); }
     void TearDown() override {
         hook.reset();
         if (game) {
@@ -68,7 +66,8 @@ protected:
         hook = std::make_unique<testsupport::PumpHook>();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         hook->Poll([&w, deadline] {
-            if (std::chrono::steady_clock::now() > deadline && w.m_messageAnswer == kNoAnswer) w.m_messageAnswer = kRescued;
+            if (std::chrono::steady_clock::now() > deadline && w.m_messageAnswer == kNoAnswer)
+                w.m_messageAnswer = kRescued;
             return false;
         });
         return w;
@@ -128,11 +127,9 @@ TEST_F(MessageRequestsTest, EachAnswerKindShowsItsButtonsAndTheClickedOneAnswers
         bool upper;  // click the upper button (98) rather than the lower one (122)
         int answer;
     } cases[] = {
-        {0, {1103}, false, 1},
-        {1, {1365}, false, 5},
-        {4, {1104, 1105}, true, 6},
-        {4, {1104, 1105}, false, 7},
-        {7, {1103}, false, 1},  // an unknown kind gets the OK button instead of waiting for ever
+        {0, {1103}, false, 1},       {1, {1365}, false, 5}, {4, {1104, 1105}, true, 6},
+        {4, {1104, 1105}, false, 7}, {7, {1103}, false, 1},  // an unknown kind gets the OK button instead of waiting
+                                                             // for ever
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -237,9 +234,9 @@ TEST_F(MessageRequestsTest, TheFaceFallsBackToThePlainOneAndTheNameIsCutToSevenB
         {"", 16, 0x102030},
         {"x", 16, 0x405060},
         {"missing", 16, 0x102030},
-        {"abcdefgh", 16, 0x708090},             // eight bytes: the eighth is cut
-        {"abcdef\x82\xA0", 16, 0xA0B0C0},       // a character across byte 7 is cut whole
-        {"", -1, 0x102030},                     // a negative row is row 16
+        {"abcdefgh", 16, 0x708090},        // eight bytes: the eighth is cut
+        {"abcdef\x82\xA0", 16, 0xA0B0C0},  // a character across byte 7 is cut whole
+        {"", -1, 0x102030},                // a negative row is row 16
         {"", 2, 0xC0D0E0},
     };
     for (const auto& c : cases) {
@@ -281,8 +278,8 @@ TEST_F(MessageRequestsTest, TheSampleTextWithEveryEscapeRunsToItsEndInABox) {
     MainWindow& w = Start();
     constexpr int kEscapeSample = 141;  // the sample file's text that uses every escape
     const std::string text = GetMessageText(kEscapeSample);
-    for (const char* escape : {"$$", "$a", "$c", "$k", "$l", "$n", "$s", "$t", "$u", "$v", "$w", "@", "\\n", "\n",
-                               "\f", "\\@"})
+    for (const char* escape :
+         {"$$", "$a", "$c", "$k", "$l", "$n", "$s", "$t", "$u", "$v", "$w", "@", "\\n", "\n", "\f", "\\@"})
         EXPECT_NE(text.find(escape), std::string::npos) << escape;
 
     // Every click wait is answered by a click on the text.

@@ -58,9 +58,10 @@ TEST(MessageTypesetLayout, CellsBreaksAndStops) {
         {"plain", "AB", 10, 3, "A0,0 B1,0", "", 0},
         {"full width takes two cells", "あいA", 10, 3, "あ0,0 い2,0 A4,0", "", 0},
         {"reserve of two cells", "ABCDEFGHIJ", 10, 3, "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 G6,0 H7,0 I0,1 J1,1", "", 0},
-        {"full width kanji does not fit the last usable cell", "ABCDEFGあ", 10, 3, "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 G6,0 あ0,1", "", 0},
-        {"$u1 uses the whole line", "$u1ABCDEFGHIJK", 10, 3,
-         "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 G6,0 H7,0 I8,0 J9,0 K0,1", "", 0},
+        {"full width kanji does not fit the last usable cell", "ABCDEFGあ", 10, 3,
+         "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 G6,0 あ0,1", "", 0},
+        {"$u1 uses the whole line", "$u1ABCDEFGHIJK", 10, 3, "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 G6,0 H7,0 I8,0 J9,0 K0,1",
+         "", 0},
         {"line feed", "a\nb", 10, 3, "a0,0 b0,1", "", 0},
         {"backslash n", "a\\nb", 10, 3, "a0,0 b0,1", "", 0},
         {"two newlines give one break", "a\n\nb", 10, 3, "a0,0 b0,1", "", 0},
@@ -86,15 +87,17 @@ TEST(MessageTypesetLayout, CellsBreaksAndStops) {
         {"$v without voices goes on", "$v12.A", 10, 3, "A0,0", "", 0},
         {"$w starts a new page", "AB$wC", 10, 3, "A0,0 B1,0 C0,0", "", 0},
         {"form feed clears the page", "AB\fC", 10, 3, "A0,0 B1,0 C0,0", "", 0},
-        {"control characters are not drawn", "A\x01\x1f" "B", 10, 3, "A0,0 B1,0", "", 0},
+        {"control characters are not drawn",
+         "A\x01\x1f"
+         "B",
+         10, 3, "A0,0 B1,0", "", 0},
         {"@ waits for a click", "AB@CD", 10, 3, "A0,0 B1,0", "CD", 2},
         {"$c drops the rest", "AB$cCD@E", 10, 3, "A0,0 B1,0", "", 0},
         {"indent", "AB$l.CDEFGHIJ", 10, 3, "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 G6,0 H7,0 I2,1 J3,1", "", 0},
         // The line-start rule: usable width 10 of 12 columns.
         {"kinsoku, one follower", "ABCDEFGあ。", 12, 3, "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 G6,0 あ0,1 。2,1", "", 0},
         {"kinsoku, one follower not yet", "ABCDEFあ。", 12, 3, "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 あ6,0 。8,0", "", 0},
-        {"kinsoku off", "$k.$k0ABCDEFあ。", 12, 3,
-         "00,0 A1,0 B2,0 C3,0 D4,0 E5,0 F6,0 あ7,0 。0,1", "", 0},
+        {"kinsoku off", "$k.$k0ABCDEFあ。", 12, 3, "00,0 A1,0 B2,0 C3,0 D4,0 E5,0 F6,0 あ7,0 。0,1", "", 0},
         {"kinsoku, two followers", "ABCDEあっ。", 12, 3, "A0,0 B1,0 C2,0 D3,0 E4,0 あ0,1 っ2,1 。4,1", "", 0},
         {"kinsoku, two followers not yet", "ABCDあっ。", 12, 3, "A0,0 B1,0 C2,0 D3,0 あ4,0 っ6,0 。8,0", "", 0},
         {"kinsoku, only one of two follows", "ABCDEあっB", 12, 3, "A0,0 B1,0 C2,0 D3,0 E4,0 あ5,0 っ7,0 B9,0", "", 0},
@@ -142,7 +145,9 @@ TEST(MessageTypesetLayout, ALoneLeadByteEndsTheText) {
         {"A\x82", "A0,0"},
         {"A$\x82", "A0,0 $1,0"},
         {"A\\\x82", "A0,0 \\1,0"},
-        {"ABCDEF\x82\xA0\x82", "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 \xE3\x81\x82" "6,0"},
+        {"ABCDEF\x82\xA0\x82",
+         "A0,0 B1,0 C2,0 D3,0 E4,0 F5,0 \xE3\x81\x82"
+         "6,0"},
     };
     testsupport::FakeMessageWindowHost host;
     for (const auto& c : cases) {
@@ -167,8 +172,8 @@ TEST(MessageTypesetLayout, TheKinsokuListIsTheTwentyThreeCharacters) {
     }
     for (const char* other : {"あ", "ア", "漢", "」"}) {
         const std::string s = plat::Utf8ToCp932(other);
-        const std::uint32_t code = (static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[0])) << 8) |
-                                   static_cast<std::uint8_t>(s[1]);
+        const std::uint32_t code =
+            (static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[0])) << 8) | static_cast<std::uint8_t>(s[1]);
         EXPECT_EQ(w.IsKinsoku(code), std::string(other) == "」" ? 1 : 0) << other;
     }
     // A byte pair that straddles two list entries is no entry.
@@ -204,17 +209,11 @@ struct EscapeCase {
 TEST(MessageTypesetEscapes, ColoursOfDollarA) {
     // Start: text colour 7, background 0, key 0, reverse off.
     const EscapeCase cases[] = {
-        {"$a12,34,5.", 12, 34, 5, 0},
-        {"$a,,.", 7, 0, 0, 0},
-        {"$a.", 7, 0, 0, 0},
-        {"$a9.", 9, 0, 0, 0},
-        {"$a,9.", 7, 9, 0, 0},
-        {"$a300.", 44, 0, 0, 0},  // eight bits
-        {"$aR.", 0, 7, 0, 1},     // swaps
-        {"$ar.$aN.", 7, 0, 0, 0},
-        {"$aR.$ab.", 7, 0, 0, 0},
-        {"$a1,2R", 2, 1, 0, 1},
-        {"$aR.$a3.", 0, 3, 0, 1},  // reversed: the first number is the background
+        {"$a12,34,5.", 12, 34, 5, 0}, {"$a,,.", 7, 0, 0, 0},    {"$a.", 7, 0, 0, 0},
+        {"$a9.", 9, 0, 0, 0},         {"$a,9.", 7, 9, 0, 0},    {"$a300.", 44, 0, 0, 0},  // eight bits
+        {"$aR.", 0, 7, 0, 1},                                                             // swaps
+        {"$ar.$aN.", 7, 0, 0, 0},     {"$aR.$ab.", 7, 0, 0, 0}, {"$a1,2R", 2, 1, 0, 1},
+        {"$aR.$a3.", 0, 3, 0, 1},    // reversed: the first number is the background
         {"$a1,2,3,4.", 1, 2, 3, 0},  // the "," after the third closes and stays
     };
     testsupport::FakeMessageWindowHost host;
@@ -235,24 +234,12 @@ TEST(MessageTypesetEscapes, ModesOfTheOtherEscapes) {
         int pauseMode, pauseLeft, scrollStep, scrollCount, delay, fullWidth, kinsoku;
     } cases[] = {
         // Defaults after set-up: pause 2 / 0, scroll 2 / 8 (line height 16), delay 0, rule on.
-        {"", 2, 0, 2, 8, 0, 0, 1},
-        {"$n0.", 0, 0, 2, 8, 0, 0, 1},
-        {"$n1.", 1, 1, 2, 8, 0, 0, 1},
-        {"$n2.", 2, 3, 2, 8, 0, 0, 1},
-        {"$n.", 0, 0, 2, 8, 0, 0, 1},
-        {"$n7.", 2, 0, 2, 8, 0, 0, 1},
-        {"$s0", 2, 0, 1, 16, 0, 0, 1},
-        {"$s1", 2, 0, 16, 1, 0, 0, 1},
-        {"$s2", 2, 0, 2, 8, 0, 0, 1},
-        {"$s3", 2, 0, 0, 0, 0, 0, 1},
-        {"$s1$s9", 2, 0, 16, 1, 0, 0, 1},
-        {"$t5.", 2, 0, 2, 8, 5, 0, 1},
-        {"$t261.", 2, 0, 2, 8, 5, 0, 1},
-        {"$u1", 2, 0, 2, 8, 0, 1, 1},
-        {"$u1$u7", 2, 0, 2, 8, 0, 1, 1},
-        {"$u1$u0", 2, 0, 2, 8, 0, 0, 1},
-        {"$k0", 2, 0, 2, 8, 0, 0, 0},
-        {"$k0$kx", 2, 0, 2, 8, 0, 0, 1},
+        {"", 2, 0, 2, 8, 0, 0, 1},       {"$n0.", 0, 0, 2, 8, 0, 0, 1},    {"$n1.", 1, 1, 2, 8, 0, 0, 1},
+        {"$n2.", 2, 3, 2, 8, 0, 0, 1},   {"$n.", 0, 0, 2, 8, 0, 0, 1},     {"$n7.", 2, 0, 2, 8, 0, 0, 1},
+        {"$s0", 2, 0, 1, 16, 0, 0, 1},   {"$s1", 2, 0, 16, 1, 0, 0, 1},    {"$s2", 2, 0, 2, 8, 0, 0, 1},
+        {"$s3", 2, 0, 0, 0, 0, 0, 1},    {"$s1$s9", 2, 0, 16, 1, 0, 0, 1}, {"$t5.", 2, 0, 2, 8, 5, 0, 1},
+        {"$t261.", 2, 0, 2, 8, 5, 0, 1}, {"$u1", 2, 0, 2, 8, 0, 1, 1},     {"$u1$u7", 2, 0, 2, 8, 0, 1, 1},
+        {"$u1$u0", 2, 0, 2, 8, 0, 0, 1}, {"$k0", 2, 0, 2, 8, 0, 0, 0},     {"$k0$kx", 2, 0, 2, 8, 0, 0, 1},
     };
     for (const auto& c : cases) {
         LayoutWindow w(10, 3);
@@ -274,10 +261,9 @@ TEST(MessageTypesetEscapes, IndentNeedsACellLeftOnTheLine) {
         int lines;
         int indent;
     } cases[] = {
-        {"ABC$l.", 3, 3},
-        {"ABCDEFGH$l.", 3, 8},  // the reserved cells count as room on lines above the last
-        {"ABCDEFG$l.", 1, 7},   // last line: 10 - 7 - 2 = 1 cell
-        {"$u1ABCDEFGH$l.", 1, 0},  // last line: 10 - 8 - 2 = 0
+        {"ABC$l.", 3, 3},         {"ABCDEFGH$l.", 3, 8},  // the reserved cells count as room on lines above the last
+        {"ABCDEFG$l.", 1, 7},                             // last line: 10 - 7 - 2 = 1 cell
+        {"$u1ABCDEFGH$l.", 1, 0},                         // last line: 10 - 8 - 2 = 0
         {"ABC$l.$l0", 3, 0},
     };
     for (const auto& c : cases) {
@@ -295,10 +281,8 @@ TEST(MessageTypesetEscapes, VoicePlaysOnlyWithSoundOnAndCtrlUp) {
         bool ctrl;
         bool plays;
     } cases[] = {
-        {"all on", true, true, 80, false, true},
-        {"no sound manager", false, true, 80, false, false},
-        {"voices off", true, false, 80, false, false},
-        {"volume 0", true, true, 0, false, false},
+        {"all on", true, true, 80, false, true},       {"no sound manager", false, true, 80, false, false},
+        {"voices off", true, false, 80, false, false}, {"volume 0", true, true, 0, false, false},
         {"Ctrl held", true, true, 80, true, false},
     };
     for (const auto& c : cases) {

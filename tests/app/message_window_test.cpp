@@ -81,7 +81,7 @@ TEST_F(MessageWindowTick, AWindowThatIsNotDrawnTakesOneStepOnly) {
     EXPECT_EQ(w.m_stepAllowed, 0);
     const std::size_t drawn = w.drawn.size();
     for (int i = 0; i < 10; ++i) w.Tick();  // no frame in between
-    EXPECT_EQ(w.drawn.size(), drawn);        // no prompt
+    EXPECT_EQ(w.drawn.size(), drawn);       // no prompt
     EXPECT_EQ(w.m_blinkWait, 0);
     w.SetDirty();  // drawn once: the prompt comes
     w.Tick();
@@ -234,8 +234,8 @@ TEST_F(MessageWindowTick, DelaysWaitAfterEachStopAndTheRightButtonSkipsThemButNo
     Tick(20);
     EXPECT_EQ(w.m_state, kMessageWaitClick) << "the right button does not pass a click wait";
     ++w.m_leftClicks;
-    Tick();              // prompt removed
-    Tick();              // the held button clears the delay
+    Tick();  // prompt removed
+    Tick();  // the held button clears the delay
     EXPECT_EQ(w.m_delayLeft, 0);
     Tick();
     EXPECT_EQ(w.m_pending, "");
@@ -545,7 +545,7 @@ TEST_F(MessageWindowTick, DrawPictureUsesTheKeyByDepth) {
     const std::uint32_t key5 = 5;
     w.DrawPicture(&indexed, 2, 3, plat::RECT{0, 0, -1, -1}, &key5);
     const CDib* out = w.GetImage();
-    EXPECT_EQ(out->GetPixelRGB(2, 3), 0u);  // index 5 stayed out: the black of the new picture
+    EXPECT_EQ(out->GetPixelRGB(2, 3), 0u);                // index 5 stayed out: the black of the new picture
     const std::uint8_t* e = indexed.GetColorTable() + 4;  // index 1, drawn (the full rectangle)
     EXPECT_EQ(out->GetPixelRGB(5, 4), static_cast<std::uint32_t>(e[0] | (e[1] << 8) | (e[2] << 16)));
     EXPECT_EQ(out->GetPixelRGB(6, 3), 0u);

@@ -114,8 +114,7 @@ TEST_F(RandomTest, RollDiceTable) {
         std::uint16_t after = 1;
         for (int i = 0; i < 2 * c.draws; ++i) after = RandomStep(kRandomRaw);
         g_randomState = 1;
-        EXPECT_EQ(RollDiceSum(c.sides, c.add, c.count), c.expected)
-            << c.sides << "," << c.add << "," << c.count;
+        EXPECT_EQ(RollDiceSum(c.sides, c.add, c.count), c.expected) << c.sides << "," << c.add << "," << c.count;
         EXPECT_EQ(g_randomState, after) << c.sides << "," << c.add << "," << c.count;
     }
 }

@@ -18,8 +18,8 @@ TEST(SampleTitleButtons, EveryTitleControlFindsItsLabelledStripWhereTheTableCuts
         SCOPED_TRACE(command.id);
         const auto control = std::find_if(TitleControls.begin(), TitleControls.end(),
                                           [&](const GuiControl& c) { return c.id == command.id; });
-        const auto strip = std::find_if(strips.begin(), strips.end(),
-                                        [&](const tools::TitleButton& b) { return b.id == command.id; });
+        const auto strip =
+            std::find_if(strips.begin(), strips.end(), [&](const tools::TitleButton& b) { return b.id == command.id; });
         ASSERT_NE(control, TitleControls.end());
         ASSERT_NE(strip, strips.end());
         EXPECT_STREQ(strip->labelUtf8, command.label);

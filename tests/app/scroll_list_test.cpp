@@ -68,9 +68,8 @@ TEST(ScrollListRecordTest, ThumbPositionAndDragShareTheTrackOverTheRange) {
         int offset;
     };
     const Case cases[] = {
-        {10, 3, 60, 18, 7, 42}, {10, 3, 60, 18, 0, 0}, {10, 3, 60, 18, 3, 18},
-        {10, 3, 60, 18, 1, 6},  {60, 30, 200, 100, 17, 56},
-        {2, 3, 60, 18, 0, 0},  // cannot scroll: the thumb stays at the top
+        {10, 3, 60, 18, 7, 42},     {10, 3, 60, 18, 0, 0}, {10, 3, 60, 18, 3, 18}, {10, 3, 60, 18, 1, 6},
+        {60, 30, 200, 100, 17, 56}, {2, 3, 60, 18, 0, 0},  // cannot scroll: the thumb stays at the top
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.rows << "/" << k.visible << " first " << k.first);
@@ -162,11 +161,11 @@ TEST(ScrollListRedrawTest, EightBitRowsKeepIndexFourTransparentOverTheBackground
     list.window = &window;
     list.Redraw();
 
-    EXPECT_EQ(Shown(window, 8 + 5, 4 + 2), kRed);         // row 3 is the first shown
-    EXPECT_EQ(Shown(window, 8 + 5, 4 + 12), kGreen);      // row 4
-    EXPECT_EQ(Shown(window, 8 + 6, 4 + 2), kBlue);        // index 4: the background shows
-    EXPECT_EQ(Shown(window, 8 + 5, 4 + 32), kBlue);       // below the three visible rows
-    EXPECT_EQ(Shown(window, 2, 2), kBlue);                // outside the slice
+    EXPECT_EQ(Shown(window, 8 + 5, 4 + 2), kRed);     // row 3 is the first shown
+    EXPECT_EQ(Shown(window, 8 + 5, 4 + 12), kGreen);  // row 4
+    EXPECT_EQ(Shown(window, 8 + 6, 4 + 2), kBlue);    // index 4: the background shows
+    EXPECT_EQ(Shown(window, 8 + 5, 4 + 32), kBlue);   // below the three visible rows
+    EXPECT_EQ(Shown(window, 2, 2), kBlue);            // outside the slice
 }
 
 TEST(ScrollListRedrawTest, WithoutBackgroundTheRowsGoOnAZeroedPictureOfTheFullRowsHeight) {
@@ -183,8 +182,8 @@ TEST(ScrollListRedrawTest, WithoutBackgroundTheRowsGoOnAZeroedPictureOfTheFullRo
     list.Redraw();
     EXPECT_EQ(Shown(window, 5, 12), kRed);  // row 3, the second shown
     EXPECT_EQ(Shown(window, 5, 2), kGreen);
-    EXPECT_EQ(Shown(window, 6, 2), 0u);   // transparent over the zeroed work picture
-    EXPECT_EQ(Shown(window, 5, 45), 0u);  // the work picture is as high as all rows
+    EXPECT_EQ(Shown(window, 6, 2), 0u);                           // transparent over the zeroed work picture
+    EXPECT_EQ(Shown(window, 5, 45), 0u);                          // the work picture is as high as all rows
     EXPECT_EQ(window.GetBackground()->GetRow(45)[4 * 5 + 3], 0);  // every byte zero
 }
 

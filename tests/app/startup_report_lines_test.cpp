@@ -23,10 +23,13 @@ TEST(StartupReportLines, NameEachInstallFolderAndWhatBecameOfEachBundle) {
          [](const F& i) {
              const std::string hdd = i.Path(F::hdd).string(), cd = i.Path(F::cd).string();
              return "data file data\\map01.atr is missing: looked in " + hdd + " (HDD_INSTALL_PATH) and " + cd +
-                    " (CD_INSTALL_PATH); bundles tried: " + hdd + "/data.idx (not there), " + cd + "/data.idx (not there)";
+                    " (CD_INSTALL_PATH); bundles tried: " + hdd + "/data.idx (not there), " + cd +
+                    "/data.idx (not there)";
          }},
         {"the hard disk's index without it",
-         [](const F& i) { tools::WriteBundle(i.Path(F::hdd), "data", {{"other.atr", tools::Bytes{1}}}); },
+         [](const F& i) {
+             tools::WriteBundle(i.Path(F::hdd), "data", {{"other.atr", tools::Bytes{1}}});
+         },
          [](const F& i) {
              const std::string hdd = i.Path(F::hdd).string(), cd = i.Path(F::cd).string();
              return "data file data\\map01.atr is missing: looked in " + hdd + " (HDD_INSTALL_PATH) and " + cd +

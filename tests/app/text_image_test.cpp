@@ -46,12 +46,8 @@ TEST(TextImage, SizeIsHalfTheFontSizePerByte) {
         const char* utf8;
         int size, width, height;
     } cases[] = {
-        {"あい", 12, 24, 12},
-        {"12", 12, 12, 12},
-        {" ", 12, 6, 12},
-        {"ＡB", 16, 24, 16},
-        {"漢字ab", 10, 30, 10},
-        {"騎士団ﾅｲﾄ", 12, 54, 12},  // half-width kana are one byte
+        {"あい", 12, 24, 12}, {"12", 12, 12, 12},     {" ", 12, 6, 12},
+        {"ＡB", 16, 24, 16},  {"漢字ab", 10, 30, 10}, {"騎士団ﾅｲﾄ", 12, 54, 12},  // half-width kana are one byte
     };
     for (const auto& c : cases) {
         for (int bits : {0, 1}) {
@@ -74,11 +70,7 @@ TEST(TextImage, EveryCharacterStaysInItsCell) {
         int size;
         int inkFrom, inkTo;  // the only columns with ink
     } cases[] = {
-        {"  あ", 12, 12, 24},
-        {"あ  ", 12, 0, 12},
-        {" 1 ", 12, 6, 12},
-        {"ab  ", 16, 0, 16},
-        {"  漢", 10, 10, 20},
+        {"  あ", 12, 12, 24}, {"あ  ", 12, 0, 12}, {" 1 ", 12, 6, 12}, {"ab  ", 16, 0, 16}, {"  漢", 10, 10, 20},
     };
     for (int bits : {0, 1}) {
         for (const auto& c : cases) {

@@ -14,9 +14,8 @@ TEST(SjisLeadByteTest, RangesAndBorders) {
         int byte;
         bool lead;
     } cases[] = {
-        {0x00, false}, {0x41, false}, {0x7F, false}, {0x80, false}, {0x81, true},
-        {0x9F, true},  {0xA0, false}, {0xA1, false}, {0xDF, false}, {0xE0, true},
-        {0xFC, true},  {0xFD, false}, {0xFF, false},
+        {0x00, false}, {0x41, false}, {0x7F, false}, {0x80, false}, {0x81, true},  {0x9F, true},  {0xA0, false},
+        {0xA1, false}, {0xDF, false}, {0xE0, true},  {0xFC, true},  {0xFD, false}, {0xFF, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsSjisLeadByte(static_cast<std::uint8_t>(c.byte)), c.lead) << std::hex << c.byte;

@@ -45,8 +45,8 @@ class AnsweredBoxes {
 public:
     AnsweredBoxes() {
         plat::SetMessageBoxHandler([](const std::string& text, const std::string& caption, plat::UINT) {
-            ADD_FAILURE() << "message box " << caption << ": " << text << " (window: " << plat::NativeWindow::LastError()
-                          << ")";
+            ADD_FAILURE() << "message box " << caption << ": " << text
+                          << " (window: " << plat::NativeWindow::LastError() << ")";
             return plat::IDOK;
         });
     }
@@ -133,7 +133,7 @@ TEST_F(XvfbWindow, TheGamesWindowShowsThePictureTheGameDrew) {
     ASSERT_EQ(shown.size(), 800u * 600u) << "the window is mapped at 800 x 600 and can be read back";
     const struct {
         int x, y;
-    } points[] = {{10, 10}, {399, 299}, {400, 0},   {799, 299},      {0, 300},
+    } points[] = {{10, 10},   {399, 299}, {400, 0},   {799, 299},      {0, 300},
                   {399, 599}, {400, 300}, {799, 599}, {400, 300 - 20}, {360, 260}};
     for (const auto& p : points)
         EXPECT_EQ(At(shown, p.x, p.y), Quadrants(p.x, p.y) & 0xFFFFFFu) << "at " << p.x << "," << p.y;
@@ -175,7 +175,9 @@ TEST_F(XvfbWindow, TheSampleTitleShowsItsLabelledButtonsAndLeavesAScreenShot) {
     EXPECT_EQ(differing, 0);
     // Each title button shows its label: light ink on its darker face.
     ASSERT_EQ(g_guiManager->m_controls.size(), 3u);
-    auto cream = [](std::uint32_t c) { return ((c >> 16) & 0xFF) > 220 && ((c >> 8) & 0xFF) > 210 && (c & 0xFF) > 180; };
+    auto cream = [](std::uint32_t c) {
+        return ((c >> 16) & 0xFF) > 220 && ((c >> 8) & 0xFF) > 210 && (c & 0xFF) > 180;
+    };
     for (const GuiControl* c : g_guiManager->m_controls) {
         SCOPED_TRACE(c->id);
         int ink = 0;

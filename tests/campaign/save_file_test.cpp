@@ -197,8 +197,7 @@ TEST_F(SaveFileTest, FullDiskGivesText25AndOtherErrorsText23) {
         int error;
         int notice;
     };
-    const Case cases[] = {{ENOSPC, 25}, {EDQUOT, 25}, {ENOENT, 23}, {EACCES, 23}, {EFBIG, 23}, {EIO, 23},
-                          {EROFS, 23}};
+    const Case cases[] = {{ENOSPC, 25}, {EDQUOT, 25}, {ENOENT, 23}, {EACCES, 23}, {EFBIG, 23}, {EIO, 23}, {EROFS, 23}};
     for (const Case& c : cases) {
         EXPECT_EQ(SaveWriteNoticeFor(c.error), c.notice) << "errno " << c.error;
     }

@@ -78,12 +78,12 @@ TEST_F(SaveTest, NewGameImageHoldsTheBuiltInTables) {
     EXPECT_EQ(Plain(block, 2787 + 1 * 64 + 0), 1);    // character 1: face 1
     EXPECT_EQ(Plain(block, 2787 + 1 * 64 + 48), 17);  // ... partner 17
     EXPECT_EQ(Plain(block, 2787 + 229 * 64 + 48), 228);
-    EXPECT_EQ(Plain(block, 40459 + 1 * 3 + 2), 1);    // reserved rows 1-7 {0, 1}
+    EXPECT_EQ(Plain(block, 40459 + 1 * 3 + 2), 1);  // reserved rows 1-7 {0, 1}
     EXPECT_EQ(Plain(block, 40459 + 8 * 3 + 2), 0);
     EXPECT_EQ(Plain(block, 41530 + 1 * 36 + 17 + 2), 25);  // squad 1, third member
     EXPECT_EQ(Plain(block, 127802 + 126 * 8), kScenarioSelectable);
     EXPECT_EQ(Plain(block, 127802 + 127 * 8 + 1), kNoMoveLimit);
-    EXPECT_EQ(Plain(block, 127802 + 1 * 8 + 2), 3);   // mark "P"
+    EXPECT_EQ(Plain(block, 127802 + 1 * 8 + 2), 3);      // mark "P"
     EXPECT_EQ(Plain(block, 131282 + 2 * 144 + 112), 3);  // place 2 unlocks scenario 3
     EXPECT_EQ(Plain(block, 131282 + 3 * 144 + 140), 85);
     EXPECT_EQ(Plain(block, 131282 + 1 * 144 + 128), 351 & 0xFF);
@@ -115,36 +115,69 @@ TEST_F(SaveTest, TablesLieAtTheirOffsetsInTheImage) {
         {"random state", [] { g_randomState = 0xBEEF; }, 63, {0xEF, 0xBE, 0, 0}},
         {"StockTable weapons[0]", [] { StockTable.weapons[0] = 0xA4; }, 67, {0xA4}},
         {"StockTable options[1]", [] { StockTable.options[1] = 0xA5; }, 67 + 321, {0xA5}},
-        {"StockTable growth supply[63]", [] { StockTable.growthItemSupply[63] = 0x11223344; }, 67 + 2716,
+        {"StockTable growth supply[63]",
+         [] { StockTable.growthItemSupply[63] = 0x11223344; },
+         67 + 2716,
          {0x44, 0x33, 0x22, 0x11}},
         {"CharacterTable[0].face", [] { CharacterTable[0].face = 0xA6; }, 2787, {0xA6}},
         {"CharacterTable[254].reserved62[1]", [] { CharacterTable[254].reserved62[1] = 0xA7; }, 19106, {0xA7}},
         {"KnightUnitTable[0].machineType", [] { KnightUnitTable[0].machineType = 0xA8; }, 19107, {0xA8}},
         {"KnightUnitTable[64].hp", [] { KnightUnitTable[64].hp = 0x1234; }, 19107 + 64 * 328 + 20, {0x34, 0x12}},
-        {"SortiePairTable[0]", [] { SortiePairTable[0] = {0xA9, 0xAA}; }, 40427, {0xA9, 0xAA}},
+        {"SortiePairTable[0]",
+         [] {
+             SortiePairTable[0] = {0xA9, 0xAA};
+         },
+         40427,
+         {0xA9, 0xAA}},
         {"SortiePairTable[15].partner", [] { SortiePairTable[15].partner = 0xAB; }, 40458, {0xAB}},
-        {"reserved 17x3 row 16", [] { g_reservedTable3[16] = {0x0102, 0x03}; }, 40459 + 48, {2, 1, 3}},
-        {"reserved 34x14 row 1", [] { g_reservedTable14[1] = {1, 2, 3, 0x0405}; }, 40510 + 14,
+        {"reserved 17x3 row 16",
+         [] {
+             g_reservedTable3[16] = {0x0102, 0x03};
+         },
+         40459 + 48,
+         {2, 1, 3}},
+        {"reserved 34x14 row 1",
+         [] {
+             g_reservedTable14[1] = {1, 2, 3, 0x0405};
+         },
+         40510 + 14,
          {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 5, 4}},
         {"reserved 17x32 last byte", [] { g_reservedTable32[16][31] = 0xAC; }, 41529, {0xAC}},
         {"SquadTable[0].notInPlay", [] { SquadTable[0].notInPlay = 0x01020304; }, 41530, {4, 3, 2, 1}},
         {"SquadTable[63].members[15]", [] { SquadTable[63].members[15] = 0xAD; }, 41530 + 63 * 36 + 32, {0xAD}},
         {"BattleUnitTable[0].machineType", [] { BattleUnitTable[0].machineType = 0xAE; }, 43834, {0xAE}},
-        {"BattleUnitTable[255].magic[21]", [] { BattleUnitTable[255].magic[21] = 0xAF; }, 43834 + 255 * 328 + 325,
+        {"BattleUnitTable[255].magic[21]",
+         [] { BattleUnitTable[255].magic[21] = 0xAF; },
+         43834 + 255 * 328 + 325,
          {0xAF}},
         {"ScenarioProgressTable[128]", [] { ScenarioProgressTable[128].state = 0xB0; }, 127802 + 128 * 8, {0xB0}},
-        {"MissionTable[0].recordNumber", [] { MissionTable[0].recordNumber = 0x0B0C0D0E; }, 128834,
+        {"MissionTable[0].recordNumber",
+         [] { MissionTable[0].recordNumber = 0x0B0C0D0E; },
+         128834,
          {0x0E, 0x0D, 0x0C, 0x0B}},
-        {"MissionTable[16].arrivalPoints[15].y", [] { MissionTable[16].arrivalPoints[15].y = -2; },
-         128834 + 16 * 144 + 140, {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"MissionTable[16].arrivalPoints[15].y",
+         [] { MissionTable[16].arrivalPoints[15].y = -2; },
+         128834 + 16 * 144 + 140,
+         {0xFE, 0xFF, 0xFF, 0xFF}},
         {"PlaceTable[0].nameIndex", [] { PlaceTable[0].nameIndex = 0xB1; }, 131282, {0xB1}},
-        {"PlaceTable[255].pictureNumber", [] { PlaceTable[255].pictureNumber = 0xB2; }, 131282 + 255 * 144 + 141,
+        {"PlaceTable[255].pictureNumber",
+         [] { PlaceTable[255].pictureNumber = 0xB2; },
+         131282 + 255 * 144 + 141,
          {0xB2}},
-        {"EventFlagTable[0].complete", [] { EventFlagTable[0].complete = 0x0F0E0D0C; }, 168146,
+        {"EventFlagTable[0].complete",
+         [] { EventFlagTable[0].complete = 0x0F0E0D0C; },
+         168146,
          {0x0C, 0x0D, 0x0E, 0x0F}},
-        {"EventFlagTable[64].counter2", [] { EventFlagTable[64].counter2 = 0x1234; }, 168146 + 64 * 12 + 8,
+        {"EventFlagTable[64].counter2",
+         [] { EventFlagTable[64].counter2 = 0x1234; },
+         168146 + 64 * 12 + 8,
          {0x34, 0x12}},
-        {"DomainTable", [] { DomainTable = {0xB3, 0xB4, 0xB5}; }, 168926, {0xB3, 0xB4, 0xB5}},
+        {"DomainTable",
+         [] {
+             DomainTable = {0xB3, 0xB4, 0xB5};
+         },
+         168926,
+         {0xB3, 0xB4, 0xB5}},
         {"WinTable[0]", [] { WinTable[0] = 0x01020304; }, 168929, {4, 3, 2, 1}},
         {"WinTable[128]", [] { WinTable[128] = 0xA1B2C3D4; }, 169441, {0xD4, 0xC3, 0xB2, 0xA1}},
     };

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzinstall::Put("data.idx", data, size);
 
     std::vector<std::string> names = {"data\\a.txt", "data\\B.SLD", "data\\x.pck"};
-    for (std::size_t r = 0; r + packfmt::kBundleRecordSize <= size && names.size() < 40; r += packfmt::kBundleRecordSize) {
+    for (std::size_t r = 0; r + packfmt::kBundleRecordSize <= size && names.size() < 40;
+         r += packfmt::kBundleRecordSize) {
         const char* field = reinterpret_cast<const char*>(data + r);
         names.push_back("data\\" + std::string(field, ::strnlen(field, packfmt::kBundleNameSize)));
     }

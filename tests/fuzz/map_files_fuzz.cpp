@@ -24,7 +24,8 @@ void CheckLoaded(TacticalMap& map) {
                           map.obstacles.size()}) {
         Check(a == kMapCells);
     }
-    for (int i = 0; i < map.width * map.height; ++i) Check(map.terrainKinds[static_cast<std::size_t>(i)] < kTerrainRows);
+    for (int i = 0; i < map.width * map.height; ++i)
+        Check(map.terrainKinds[static_cast<std::size_t>(i)] < kTerrainRows);
     for (std::int32_t i : map.obstacleList) Check(map.ContainsIndex(i));
     // The rules walk the whole map: areas from a corner and the middle, every cell's cost.
     const CHexMap hexMap(&map);

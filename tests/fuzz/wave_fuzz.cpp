@@ -22,7 +22,6 @@
 
 namespace {
 
-
 void CheckHeader(const std::uint8_t* data, std::size_t size) {
     const std::size_t n = std::min(size, kWaveHeaderBlockBytes);
     const auto h = ParseWaveHeader(std::span(data, n));

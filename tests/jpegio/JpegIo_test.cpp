@@ -1,11 +1,11 @@
 // The JPEG library's three entries, called directly.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "jpegio/JpegIoExports.h"
 #include "tools/JpegWriter.h"
@@ -31,8 +31,10 @@ tools::JpegImage Stripes(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             // Top half dark red, bottom half light blue.
-            if (y < h / 2) im.pixels.insert(im.pixels.end(), {200, 20, 20});
-            else im.pixels.insert(im.pixels.end(), {30, 120, 230});
+            if (y < h / 2)
+                im.pixels.insert(im.pixels.end(), {200, 20, 20});
+            else
+                im.pixels.insert(im.pixels.end(), {30, 120, 230});
         }
     return im;
 }
@@ -115,8 +117,8 @@ TEST(JpegIo, SaveRefusesBitmapsItCannotRead) {
     const std::filesystem::path file = TempFile("bad.jpg");
     Bytes dib(40 + 8 * 2, 0);
     dib[0] = 40;
-    dib[4] = 2;   // width
-    dib[8] = 2;   // height
+    dib[4] = 2;  // width
+    dib[8] = 2;  // height
     dib[12] = 1;
     dib[14] = 24;
     EXPECT_EQ(JpegIoSave(file.c_str(), dib.data(), dib.size(), 90), 1);

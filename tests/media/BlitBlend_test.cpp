@@ -18,12 +18,11 @@ struct BlendCase {
 
 TEST(BlendBlit, RoundingAndLimits) {
     const BlendCase cases[] = {
-        {64, 0xFFFFFF, 0x000000, 0x7F7F7F},   // 0 + floor(127.5)
-        {64, 0x000000, 0xFFFFFF, 0x7F7F7F},   // 255 + floor(-127.5)
-        {0, 0xFFFFFF, 0x000000, 0x000000},    // nothing
-        {-5, 0xFFFFFF, 0x000000, 0x000000},
-        {1, 0xFFFFFF, 0x000000, 0x010101},    // floor(255 / 128)
-        {1, 0x000000, 0xFFFFFF, 0xFDFDFD},    // 255 + floor(-255 / 128)
+        {64, 0xFFFFFF, 0x000000, 0x7F7F7F},                                      // 0 + floor(127.5)
+        {64, 0x000000, 0xFFFFFF, 0x7F7F7F},                                      // 255 + floor(-127.5)
+        {0, 0xFFFFFF, 0x000000, 0x000000},                                       // nothing
+        {-5, 0xFFFFFF, 0x000000, 0x000000},  {1, 0xFFFFFF, 0x000000, 0x010101},  // floor(255 / 128)
+        {1, 0x000000, 0xFFFFFF, 0xFDFDFD},                                       // 255 + floor(-255 / 128)
         {127, 0x102030, 0xF0E0D0, 0x112131},  // per channel: d + floor((s - d) * 127 / 128)
         {128, 0x102030, 0xF0E0D0, 0x102030},  // a plain copy
         {500, 0x102030, 0xF0E0D0, 0x102030},
@@ -162,8 +161,10 @@ TEST(BlitKey, KeyAndTheAlphaOfTwentyFourToThirtyTwo) {
     for (bool rect : {false, true}) {
         auto dst = Make(2, 1, 32);
         dibtest::Fill(*dst, 0x44000000);
-        if (rect) dst->BlitKeyRect(src.get(), 0, 0, plat::RECT{0, 0, -1, -1}, 0xFF00FF);
-        else dst->BlitKey(src.get(), 0, 0, 0xFF00FF);
+        if (rect)
+            dst->BlitKeyRect(src.get(), 0, 0, plat::RECT{0, 0, -1, -1}, 0xFF00FF);
+        else
+            dst->BlitKey(src.get(), 0, 0, 0xFF00FF);
         EXPECT_EQ(Get(*dst, 0, 0), 0x44000000u);
         // BlitKey keeps the destination's alpha, BlitKeyRect writes it opaque.
         EXPECT_EQ(Get(*dst, 1, 0), rect ? 0xFF123456u : 0x44123456u);

@@ -55,11 +55,16 @@ struct NamedOp {
 std::vector<NamedOp> Ops() {
     return {
         {"Blit", [](CDib& d, const CDib& s, int x, int y, const plat::RECT&) { d.Blit(&s, x, y, 0); }, false},
-        {"BlitKey", [](CDib& d, const CDib& s, int x, int y, const plat::RECT&) { d.BlitKey(&s, x, y, 0xABCDEF); }, false},
-        {"BlendBlit 128", [](CDib& d, const CDib& s, int x, int y, const plat::RECT&) { d.BlendBlit(&s, x, y, 128); }, false},
-        {"BlitRect", [](CDib& d, const CDib& s, int x, int y, const plat::RECT& r) { d.BlitRect(&s, x, y, r, 0); }, true},
-        {"BlitKeyRect", [](CDib& d, const CDib& s, int x, int y, const plat::RECT& r) { d.BlitKeyRect(&s, x, y, r, 0xABCDEF); }, true},
-        {"AlphaBlit", [](CDib& d, const CDib& s, int x, int y, const plat::RECT& r) { d.AlphaBlit(&s, x, y, r); }, true},
+        {"BlitKey", [](CDib& d, const CDib& s, int x, int y, const plat::RECT&) { d.BlitKey(&s, x, y, 0xABCDEF); },
+         false},
+        {"BlendBlit 128", [](CDib& d, const CDib& s, int x, int y, const plat::RECT&) { d.BlendBlit(&s, x, y, 128); },
+         false},
+        {"BlitRect", [](CDib& d, const CDib& s, int x, int y, const plat::RECT& r) { d.BlitRect(&s, x, y, r, 0); },
+         true},
+        {"BlitKeyRect",
+         [](CDib& d, const CDib& s, int x, int y, const plat::RECT& r) { d.BlitKeyRect(&s, x, y, r, 0xABCDEF); }, true},
+        {"AlphaBlit", [](CDib& d, const CDib& s, int x, int y, const plat::RECT& r) { d.AlphaBlit(&s, x, y, r); },
+         true},
     };
 }
 
@@ -145,7 +150,8 @@ TEST(BlitClip, NothingToDrawChangesNothing) {
     CDib empty;
     auto d16 = Make(2, 2, 16, 6);
     const plat::RECT all{0, 0, -1, -1};
-    for (const CDib* s : {static_cast<const CDib*>(nullptr), static_cast<const CDib*>(&empty), static_cast<const CDib*>(d16.get())}) {
+    for (const CDib* s :
+         {static_cast<const CDib*>(nullptr), static_cast<const CDib*>(&empty), static_cast<const CDib*>(d16.get())}) {
         dst->Blit(s, 0, 0, 0);
         dst->BlitRect(s, 0, 0, all, 0);
         dst->BlitKey(s, 0, 0, 0);

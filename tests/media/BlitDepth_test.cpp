@@ -40,28 +40,41 @@ struct DepthCase {
 
 TEST(BlitDepth, TableOfDepthPairs) {
     const DepthCase cases[] = {
-        {32, 32, 0, 0x80AABBCC, 0x80AABBCC}, {32, 24, 0, 0xFFAABBCC, 0xFFAABBCC},
-        {32, 16, 0, kUnchanged, kUnchanged}, {32, 8, 0, 0xFF123456, 0xFF123456},
-        {32, 8, 5, kUnchanged, kUnchanged},  {32, 32, 5, 0x80AABBCC, 0x80AABBCC},  // the key is for 8-bit sources
-        {24, 32, 0, 0xAABBCC, 0xAABBCC},     {24, 24, 0, 0xAABBCC, 0xAABBCC},
-        {24, 16, 0, kUnchanged, kUnchanged}, {24, 8, 0, 0x123456, 0x123456},
-        {24, 8, 5, kUnchanged, kUnchanged},  {24, 8, 4, 0x123456, 0x123456},
-        {16, 32, 0, kUnchanged, kUnchanged}, {16, 24, 0, kUnchanged, kUnchanged},
+        {32, 32, 0, 0x80AABBCC, 0x80AABBCC},
+        {32, 24, 0, 0xFFAABBCC, 0xFFAABBCC},
+        {32, 16, 0, kUnchanged, kUnchanged},
+        {32, 8, 0, 0xFF123456, 0xFF123456},
+        {32, 8, 5, kUnchanged, kUnchanged},
+        {32, 32, 5, 0x80AABBCC, 0x80AABBCC},  // the key is for 8-bit sources
+        {24, 32, 0, 0xAABBCC, 0xAABBCC},
+        {24, 24, 0, 0xAABBCC, 0xAABBCC},
+        {24, 16, 0, kUnchanged, kUnchanged},
+        {24, 8, 0, 0x123456, 0x123456},
+        {24, 8, 5, kUnchanged, kUnchanged},
+        {24, 8, 4, 0x123456, 0x123456},
+        {16, 32, 0, kUnchanged, kUnchanged},
+        {16, 24, 0, kUnchanged, kUnchanged},
         {16, 16, 0, 0x1234, 0x1234},
         // 8 to 16 only through Blit: ((0x12 >> 3) << 11) | (0x34 >> 2) << 5 | (0x56 >> 3).
-        {16, 8, 0, kUnchanged, 0x11AA},      {16, 8, 5, kUnchanged, kUnchanged},
-        {8, 32, 0, kUnchanged, kUnchanged},  {8, 24, 0, kUnchanged, kUnchanged},
-        {8, 16, 0, kUnchanged, kUnchanged},  {8, 8, 0, 5, 5},
+        {16, 8, 0, kUnchanged, 0x11AA},
+        {16, 8, 5, kUnchanged, kUnchanged},
+        {8, 32, 0, kUnchanged, kUnchanged},
+        {8, 24, 0, kUnchanged, kUnchanged},
+        {8, 16, 0, kUnchanged, kUnchanged},
+        {8, 8, 0, 5, 5},
         {8, 8, 5, kUnchanged, kUnchanged},
     };
     for (const DepthCase& c : cases) {
         for (bool viaBlit : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.dst << " <- " << c.src << " key " << c.key << (viaBlit ? " Blit" : " BlitRect"));
+            SCOPED_TRACE(testing::Message()
+                         << c.dst << " <- " << c.src << " key " << c.key << (viaBlit ? " Blit" : " BlitRect"));
             auto dst = Make(4, 4, c.dst, c.dst == 16 ? 6 : 0);
             dibtest::Fill(*dst, DestStart(c.dst));
             auto src = Source(c.src);
-            if (viaBlit) dst->Blit(src.get(), 1, 1, c.key);
-            else dst->BlitRect(src.get(), 1, 1, plat::RECT{0, 0, -1, -1}, c.key);
+            if (viaBlit)
+                dst->Blit(src.get(), 1, 1, c.key);
+            else
+                dst->BlitRect(src.get(), 1, 1, plat::RECT{0, 0, -1, -1}, c.key);
             const std::uint32_t want = viaBlit ? c.viaBlit : c.viaRect;
             for (int y = 0; y < 4; ++y) {
                 for (int x = 0; x < 4; ++x) {
@@ -88,8 +101,10 @@ TEST(BlitDepth, EightBitDestinationTakesTheSourceColours) {
     for (bool viaBlit : {false, true}) {
         auto dst = Make(4, 4, 8);
         const std::uint8_t before246 = dst->GetColorTable()[246 * 4];
-        if (viaBlit) dst->Blit(src.get(), 0, 0, 5);  // even a fully keyed blit takes the table
-        else dst->BlitRect(src.get(), 0, 0, plat::RECT{0, 0, 1, 1}, 5);
+        if (viaBlit)
+            dst->Blit(src.get(), 0, 0, 5);  // even a fully keyed blit takes the table
+        else
+            dst->BlitRect(src.get(), 0, 0, plat::RECT{0, 0, 1, 1}, 5);
         EXPECT_EQ(std::memcmp(dst->GetColorTable(), src->GetColorTable(), 1024), 0);
         EXPECT_NE(dst->GetColorTable()[246 * 4], before246);
         // Only Blit rebuilds the palette from the new table.

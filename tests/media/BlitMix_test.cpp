@@ -27,8 +27,11 @@ TEST(BlitMix, EqualsTheBlendTableEverywhere) {
 }
 
 TEST(BlitMix, PixelBlendsEachColourByteAndKeepsTheTopByte) {
-    const std::uint32_t pairs[][2] = {{0x00000000, 0xFFFFFFFF}, {0xFFFFFFFF, 0x00000000}, {0x12345678, 0x9ABCDEF0},
-                                      {0x80FF00FF, 0x0100FF00}, {0x7F102030, 0xFFF0E0D0}};
+    const std::uint32_t pairs[][2] = {{0x00000000, 0xFFFFFFFF},
+                                      {0xFFFFFFFF, 0x00000000},
+                                      {0x12345678, 0x9ABCDEF0},
+                                      {0x80FF00FF, 0x0100FF00},
+                                      {0x7F102030, 0xFFF0E0D0}};
     for (const auto& p : pairs) {
         for (unsigned k : {0u, 1u, 63u, 64u, 100u, 127u}) {
             const std::uint32_t got = MixPixel(p[0], p[1], k);
@@ -48,12 +51,16 @@ TEST(BlitMix, RowsEqualPixelByPixel) {
         std::vector<std::uint32_t> d(static_cast<std::size_t>(n)), s(d.size());
         for (auto& v : d) v = rng();
         for (auto& v : s) v = rng();
-        s[0] = 0xFE123456;  // alpha 127: the whole pixel
+        s[0] = 0xFE123456;             // alpha 127: the whole pixel
         if (n > 1) s[1] = 0x01ABCDEF;  // alpha 0: untouched
         for (unsigned k : {1u, 64u, 127u}) {
             std::vector<std::uint32_t> got = d;
-            MixRow32Const(reinterpret_cast<std::uint8_t*>(got.data()), reinterpret_cast<const std::uint8_t*>(s.data()), n, k);
-            for (int i = 0; i < n; ++i) EXPECT_EQ(got[static_cast<std::size_t>(i)], MixPixel(d[static_cast<std::size_t>(i)], s[static_cast<std::size_t>(i)], k)) << n << " " << i;
+            MixRow32Const(reinterpret_cast<std::uint8_t*>(got.data()), reinterpret_cast<const std::uint8_t*>(s.data()),
+                          n, k);
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(got[static_cast<std::size_t>(i)],
+                          MixPixel(d[static_cast<std::size_t>(i)], s[static_cast<std::size_t>(i)], k))
+                    << n << " " << i;
         }
         std::vector<std::uint32_t> got = d;
         MixRow32Alpha(reinterpret_cast<std::uint8_t*>(got.data()), reinterpret_cast<const std::uint8_t*>(s.data()), n);

@@ -49,9 +49,9 @@ TEST(BmpRead, EightBitWithSixteenColoursUsed) {
 
 TEST(BmpRead, Rle8RunsEndOfLineAndOddAbsoluteRun) {
     // 5 x 3, rows of 8 bytes; data bottom row first.
-    const Bytes rle = {3, 7, 0, 0,                 // bottom: 7 7 7, end of line before the row is full
+    const Bytes rle = {3, 7, 0, 0,                    // bottom: 7 7 7, end of line before the row is full
                        0, 3, 1, 2, 3, 0, 2, 9, 0, 0,  // absolute run of 3 (padded), run of 2
-                       1, 4, 0, 1};                // top: 4, end of bitmap
+                       1, 4, 0, 1};                   // top: 4, end of bitmap
     tools::BmpFields f;
     f.width = 5;
     f.height = 3;
@@ -92,7 +92,8 @@ TEST(BmpRead, TwentyFourBitRowsArePadded) {
         im.height = 2;
         im.bitCount = 24;
         for (int i = 0; i < w * 2; ++i) {
-            im.pixels.insert(im.pixels.end(), {static_cast<std::uint8_t>(i), 0x80, static_cast<std::uint8_t>(0xF0 + i)});
+            im.pixels.insert(im.pixels.end(),
+                             {static_cast<std::uint8_t>(i), 0x80, static_cast<std::uint8_t>(0xF0 + i)});
         }
         CDib d;
         ASSERT_EQ(LoadBytes(d, tools::WriteBmp(im), "a.bmp"), 1);
@@ -186,25 +187,61 @@ TEST(BmpRead, DamagedFilesAreRefused) {
     const Bytes good = file([](auto&, auto&, auto&) {});
     std::vector<Case> cases = {
         {"five bytes", Bytes(good.begin(), good.begin() + 5)},
-        {"not BM", [&] { Bytes b = good; b[1] = 'A'; return b; }()},
+        {"not BM",
+         [&] {
+             Bytes b = good;
+             b[1] = 'A';
+             return b;
+         }()},
         {"short info header", Bytes(good.begin(), good.begin() + 30)},
         {"short colour table", Bytes(good.begin(), good.begin() + 54 + 5)},
         {"one pixel byte short", Bytes(good.begin(), good.end() - 1)},
         {"colours used 1000", file([](auto& f, auto&, auto&) { f.clrUsed = 1000; })},
-        {"colours used 257", file([](auto& f, auto& t, auto&) { f.clrUsed = 257; t.assign(257 * 4, 0); })},
+        {"colours used 257", file([](auto& f, auto& t, auto&) {
+             f.clrUsed = 257;
+             t.assign(257 * 4, 0);
+         })},
         {"top-down height", file([](auto& f, auto&, auto&) { f.height = -2; })},
         {"zero width", file([](auto& f, auto&, auto&) { f.width = 0; })},
         {"negative width", file([](auto& f, auto&, auto&) { f.width = -4; })},
         {"huge width", file([](auto& f, auto&, auto&) { f.width = INT_MAX; })},
-        {"size overflows 32 bits", file([](auto& f, auto&, auto&) { f.width = 65536; f.height = 65536; })},
-        {"size past the file", file([](auto& f, auto&, auto&) { f.width = 4000; f.height = 4000; })},
+        {"size overflows 32 bits", file([](auto& f, auto&, auto&) {
+             f.width = 65536;
+             f.height = 65536;
+         })},
+        {"size past the file", file([](auto& f, auto&, auto&) {
+             f.width = 4000;
+             f.height = 4000;
+         })},
         {"RLE4", file([](auto& f, auto&, auto&) { f.compression = 2; })},
-        {"RLE data past the file", file([](auto& f, auto&, auto&) { f.compression = 1; f.sizeImage = 100000; })},
-        {"24-bit RLE", file([](auto& f, auto& t, auto&) { f.bitCount = 24; f.compression = 1; t.clear(); })},
-        {"32-bit bitfields", file([](auto& f, auto& t, auto& p) { f.bitCount = 32; f.compression = 3; t.clear(); p.assign(32, 0); })},
-        {"16-bit RLE", file([](auto& f, auto& t, auto& p) { f.bitCount = 16; f.compression = 1; t.clear(); p.assign(16, 0); })},
+        {"RLE data past the file", file([](auto& f, auto&, auto&) {
+             f.compression = 1;
+             f.sizeImage = 100000;
+         })},
+        {"24-bit RLE", file([](auto& f, auto& t, auto&) {
+             f.bitCount = 24;
+             f.compression = 1;
+             t.clear();
+         })},
+        {"32-bit bitfields", file([](auto& f, auto& t, auto& p) {
+             f.bitCount = 32;
+             f.compression = 3;
+             t.clear();
+             p.assign(32, 0);
+         })},
+        {"16-bit RLE", file([](auto& f, auto& t, auto& p) {
+             f.bitCount = 16;
+             f.compression = 1;
+             t.clear();
+             p.assign(16, 0);
+         })},
     };
-    ASSERT_EQ([&] { CDib d; return LoadBytes(d, good, "a.bmp"); }(), 1);
+    ASSERT_EQ(
+        [&] {
+            CDib d;
+            return LoadBytes(d, good, "a.bmp");
+        }(),
+        1);
     for (const Case& c : cases) {
         CDib d;
         EXPECT_EQ(LoadBytes(d, c.bytes, "a.bmp"), 0) << c.name;

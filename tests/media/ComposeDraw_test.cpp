@@ -30,7 +30,12 @@ struct LineCase {
 
 TEST(Draw, LinesAndRectangles) {
     const LineCase cases[] = {
-        {"x longer: one pixel per column", 10, 10, 0, 5, kDrawLine,
+        {"x longer: one pixel per column",
+         10,
+         10,
+         0,
+         5,
+         kDrawLine,
          {{10, 10}, {9, 10}, {8, 9}, {7, 9}, {6, 8}, {5, 8}, {4, 7}, {3, 7}, {2, 6}, {1, 6}, {0, 5}}},
         // Equal axes follow y; the stepper aims one row past the end, so the last column is not reached.
         {"equal axes follow y", 0, 0, 3, 3, kDrawLine, {{0, 0}, {1, 1}, {2, 2}, {2, 3}}},
@@ -38,11 +43,21 @@ TEST(Draw, LinesAndRectangles) {
         {"horizontal in any mode", 5, 2, 1, 2, 7, {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}}},
         {"vertical in any mode", 3, 4, 3, 1, kDrawFilled, {{3, 1}, {3, 2}, {3, 3}, {3, 4}}},
         {"a point", 2, 2, 2, 2, kDrawOutline, {{2, 2}}},
-        {"outline", 1, 1, 4, 3, kDrawOutline,
+        {"outline",
+         1,
+         1,
+         4,
+         3,
+         kDrawOutline,
          {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {1, 2}, {4, 2}}},
         {"filled with corners swapped", 3, 2, 1, 1, kDrawFilled, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
         {"other modes draw nothing", 0, 0, 4, 2, 3, {}},
-        {"clamped to the picture", -5, 1, 100, 1, kDrawLine,
+        {"clamped to the picture",
+         -5,
+         1,
+         100,
+         1,
+         kDrawLine,
          {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}}},
         {"clamped rectangle", -3, -3, 1, 1, kDrawFilled, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
     };
@@ -107,9 +122,9 @@ struct StepCase {
 
 TEST(LineSteppers, LinePointAfter) {
     const StepCase cases[] = {
-        {0, 0, 10, 5, 0, 0, 0},  {0, 0, 10, 5, 1, 1, 1}, {0, 0, 10, 5, 2, 2, 1}, {0, 0, 10, 5, 3, 3, 2},
-        {0, 0, 2, 6, 3, 1, 3},   {0, 0, 3, 3, 2, 2, 2},  {5, 5, 0, 3, 2, 3, 4},
-        {0, 0, 2, 1, 4, 4, 2},  // it does not stop at the end
+        {0, 0, 10, 5, 0, 0, 0}, {0, 0, 10, 5, 1, 1, 1}, {0, 0, 10, 5, 2, 2, 1},
+        {0, 0, 10, 5, 3, 3, 2}, {0, 0, 2, 6, 3, 1, 3},  {0, 0, 3, 3, 2, 2, 2},
+        {5, 5, 0, 3, 2, 3, 4},  {0, 0, 2, 1, 4, 4, 2},  // it does not stop at the end
     };
     for (const StepCase& c : cases) {
         int x = -99, y = -99;
@@ -121,9 +136,9 @@ TEST(LineSteppers, LinePointAfter) {
 
 TEST(LineSteppers, LineAdvanceStopsAtTheEnd) {
     const StepCase cases[] = {
-        {0, 0, 10, 5, 0, 0, 0},   {0, 0, 10, 5, 1, 1, 0},  {0, 0, 10, 5, 2, 2, 1},  {0, 0, 10, 5, 4, 4, 2},
-        {0, 0, 10, 5, 100, 10, 5}, {0, 0, 2, 6, 2, 1, 2},  {0, 0, 2, 6, 5, 2, 5},   {0, 0, 2, 6, 9, 2, 6},
-        {3, 3, 0, 0, 2, 1, 1},    {4, 4, 4, 4, 7, 4, 4},
+        {0, 0, 10, 5, 0, 0, 0},    {0, 0, 10, 5, 1, 1, 0}, {0, 0, 10, 5, 2, 2, 1}, {0, 0, 10, 5, 4, 4, 2},
+        {0, 0, 10, 5, 100, 10, 5}, {0, 0, 2, 6, 2, 1, 2},  {0, 0, 2, 6, 5, 2, 5},  {0, 0, 2, 6, 9, 2, 6},
+        {3, 3, 0, 0, 2, 1, 1},     {4, 4, 4, 4, 7, 4, 4},
     };
     for (const StepCase& c : cases) {
         const plat::POINT p = LineAdvance(c.x1, c.y1, c.x2, c.y2, c.n);

@@ -90,12 +90,12 @@ inline bool UnderCi() {
 
 // Ends a test whose corpus folder `root` is missing: a skip on a developer's machine, a failure
 // under CI, where a green run must mean the corpora were read.
-#define VRX_REQUIRE_CORPUS(root)                                                                  \
-    do {                                                                                          \
-        if ((root).empty()) {                                                                     \
+#define VRX_REQUIRE_CORPUS(root)                                                                      \
+    do {                                                                                              \
+        if ((root).empty()) {                                                                         \
             if (dibtest::UnderCi()) GTEST_FAIL() << "corpora not found (set VRX_CORPORA); CI is set"; \
-            GTEST_SKIP() << "corpora not found beside the checkout (set VRX_CORPORA)";            \
-        }                                                                                         \
+            GTEST_SKIP() << "corpora not found beside the checkout (set VRX_CORPORA)";                \
+        }                                                                                             \
     } while (0)
 
 inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& p) {

@@ -42,8 +42,7 @@ TEST(DibLoad, ByGameNameLooseInABundleOrCompressed) {
     inst.Put(InstallFolders::cd, "data\\photo.jpg", tools::WriteJpeg(jpeg));
     const Bytes bmp = SmallBmp(0x22);
     inst.Put(InstallFolders::hdd, "data\\packed.sld", tools::LzssEncodeFile(bmp));
-    tools::WriteBundle(inst.Path(InstallFolders::hdd), "data",
-                       {{"mark.png", SmallPng()}, {"old.png", SmallBmp(0x33)}});
+    tools::WriteBundle(inst.Path(InstallFolders::hdd), "data", {{"mark.png", SmallPng()}, {"old.png", SmallBmp(0x33)}});
 
     CDib d;
     ASSERT_EQ(d.Load("data\\Loose.bmp"), 1);
@@ -53,7 +52,7 @@ TEST(DibLoad, ByGameNameLooseInABundleOrCompressed) {
     ASSERT_EQ(d.Load("data\\mark.png"), 1);  // a bundle entry
     EXPECT_EQ(d.GetBitCount(), 32);
     EXPECT_EQ(dibtest::Get(d, 0, 0), 0xFF010203u);
-    EXPECT_EQ(d.GetAlphaPlane()[0], 64);  // bottom row first: pixel (0, 1), alpha 128 / 2
+    EXPECT_EQ(d.GetAlphaPlane()[0], 64);    // bottom row first: pixel (0, 1), alpha 128 / 2
     ASSERT_EQ(d.Load("data\\old.png"), 1);  // a BMP named ".png", inside the bundle
     EXPECT_EQ(d.GetBitCount(), 24);
     EXPECT_EQ(d.GetAlphaPlane(), nullptr);

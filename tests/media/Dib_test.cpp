@@ -86,9 +86,9 @@ TEST(DibCreate, DefaultColorTable) {
         int index;
         std::uint32_t rgb;
     };
-    const Entry entries[] = {{0, 0x000000}, {1, 0x800000},  {2, 0x008000},  {3, 0x808000},  {4, 0x000080},
-                             {5, 0x800080}, {6, 0x008080},  {7, 0xC0C0C0},  {8, 0xC0DCC0},  {9, 0xA6CAF0},
-                             {10, 0x001CCA}, {11, 0x8A2B00}, {12, 0x000000}, {100, 0},       {245, 0},
+    const Entry entries[] = {{0, 0x000000},   {1, 0x800000},   {2, 0x008000},   {3, 0x808000},   {4, 0x000080},
+                             {5, 0x800080},   {6, 0x008080},   {7, 0xC0C0C0},   {8, 0xC0DCC0},   {9, 0xA6CAF0},
+                             {10, 0x001CCA},  {11, 0x8A2B00},  {12, 0x000000},  {100, 0},        {245, 0},
                              {246, 0xFFFBF0}, {247, 0xA0A0A4}, {248, 0x808080}, {249, 0xFF0000}, {250, 0x00FF00},
                              {251, 0xFFFF00}, {252, 0x0000FF}, {253, 0xFF00FF}, {254, 0x00FFFF}, {255, 0xFFFFFF}};
     const std::uint8_t* t = d->GetColorTable();
@@ -245,9 +245,8 @@ TEST(DibTables, BlendRowsAndGreenTable) {
     struct Case {
         int k, diff, want;
     };
-    const Case cases[] = {{0, 255, 0},     {0, -255, 0},    {64, 255, 127},   {64, -255, -128},
-                          {127, 255, 253}, {127, -255, -254}, {1, -1, -1},    {1, 1, 0},
-                          {100, -3, -3},   {100, 3, 2}};
+    const Case cases[] = {{0, 255, 0},       {0, -255, 0}, {64, 255, 127}, {64, -255, -128}, {127, 255, 253},
+                          {127, -255, -254}, {1, -1, -1},  {1, 1, 0},      {100, -3, -3},    {100, 3, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "k " << c.k << " d " << c.diff);
         EXPECT_EQ(rows[c.k][c.diff + 255], static_cast<std::uint8_t>(c.want));

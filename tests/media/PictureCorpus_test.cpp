@@ -57,9 +57,8 @@ TEST(BmpSuite, TheGamesFormatLoadsPixelExact) {
     const fs::path suite = BmpSuite();
     VRX_REQUIRE_CORPUS(suite);
     for (const char* name : {"g/pal8.bmp", "g/pal8-0.bmp", "g/pal8gs.bmp", "g/pal8nonsquare.bmp", "g/pal8w124.bmp",
-                             "g/pal8w125.bmp", "g/pal8w126.bmp", "g/rgb24.bmp", "g/rgb32.bmp",
-                             "q/pal8os2v2-40sz.bmp", "q/rgb32fakealpha.bmp", "g/rgb16-565.bmp", "g/rgb16bfdef.bmp",
-                             "g/rgb16.bmp"}) {
+                             "g/pal8w125.bmp", "g/pal8w126.bmp", "g/rgb24.bmp", "g/rgb32.bmp", "q/pal8os2v2-40sz.bmp",
+                             "q/rgb32fakealpha.bmp", "g/rgb16-565.bmp", "g/rgb16bfdef.bmp", "g/rgb16.bmp"}) {
         SCOPED_TRACE(name);
         const auto file = dibtest::ReadFile(suite / name);
         ASSERT_GT(file.size(), 54u);
@@ -86,11 +85,11 @@ TEST(BmpSuite, EveryFileIsHandledAndTheUnsupportedAreRefused) {
     const fs::path suite = BmpSuite();
     VRX_REQUIRE_CORPUS(suite);
     const std::set<std::string> refused = {
-        "g/pal1.bmp", "g/pal1bg.bmp", "g/pal1wb.bmp", "g/pal4.bmp", "g/pal4gs.bmp", "g/pal4rle.bmp",
-        "g/pal8os2.bmp", "g/pal8topdown.bmp", "q/pal1huffmsb.bmp", "q/pal1p1.bmp", "q/pal2.bmp",
-        "q/pal2color.bmp", "q/pal4rlecut.bmp", "q/pal4rletrns.bmp", "q/pal8os2-hs.bmp", "q/pal8os2-sz.bmp",
-        "q/pal8os2sp.bmp", "q/pal8oversizepal.bmp", "q/rgb24jpeg.bmp", "q/rgb24png.bmp", "q/rgb24rle24.bmp",
-        "q/rgba64.bmp"};
+        "g/pal1.bmp",       "g/pal1bg.bmp",    "g/pal1wb.bmp",          "g/pal4.bmp",        "g/pal4gs.bmp",
+        "g/pal4rle.bmp",    "g/pal8os2.bmp",   "g/pal8topdown.bmp",     "q/pal1huffmsb.bmp", "q/pal1p1.bmp",
+        "q/pal2.bmp",       "q/pal2color.bmp", "q/pal4rlecut.bmp",      "q/pal4rletrns.bmp", "q/pal8os2-hs.bmp",
+        "q/pal8os2-sz.bmp", "q/pal8os2sp.bmp", "q/pal8oversizepal.bmp", "q/rgb24jpeg.bmp",   "q/rgb24png.bmp",
+        "q/rgb24rle24.bmp", "q/rgba64.bmp"};
     const std::set<std::string> badButLoads = {"b/pal8badindex.bmp", "b/rgb16-880.bmp"};
     int files = 0;
     for (const char* group : {"g", "q", "b"}) {
@@ -124,8 +123,10 @@ struct PngFacts {
 PngFacts Facts(const std::vector<std::uint8_t>& b) {
     PngFacts f;
     for (std::size_t at = 8; at + 8 <= b.size();) {
-        const std::uint32_t len = (static_cast<std::uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
-        const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at + 4), b.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        const std::uint32_t len =
+            (static_cast<std::uint32_t>(b[at]) << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+        const std::string type(b.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               b.begin() + static_cast<std::ptrdiff_t>(at + 8));
         if (type == "IHDR") {
             f.depth = b[at + 16];
             f.colorType = b[at + 17];

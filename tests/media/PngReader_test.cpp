@@ -59,31 +59,48 @@ PngImage Image3x2(int colorType, Bytes pixels) {
 std::vector<MatrixCase> Matrix() {
     std::vector<MatrixCase> m;
     PngImage grey = Image3x2(tools::kPngGray, {0, 100, 200, 50, 255, 100});
-    m.push_back({"grey", grey, false,
+    m.push_back({"grey",
+                 grey,
+                 false,
                  {{0, 255}, {0x646464, 255}, {0xC8C8C8, 255}, {0x323232, 255}, {0xFFFFFF, 255}, {0x646464, 255}}});
     grey.transparentColor = std::array<std::uint16_t, 3>{100, 0, 0};
-    m.push_back({"grey tRNS", grey, true,
+    m.push_back({"grey tRNS",
+                 grey,
+                 true,
                  {{0, 255}, {0x646464, 0}, {0xC8C8C8, 255}, {0x323232, 255}, {0xFFFFFF, 255}, {0x646464, 0}}});
 
     PngImage rgb = Image3x2(tools::kPngRgb, {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 255, 255, 255, 10, 20, 30});
-    m.push_back({"rgb", rgb, false,
-                 {{0xFF0000, 255}, {0x00FF00, 255}, {0x0000FF, 255}, {0x0A141E, 255}, {0xFFFFFF, 255}, {0x0A141E, 255}}});
+    m.push_back(
+        {"rgb",
+         rgb,
+         false,
+         {{0xFF0000, 255}, {0x00FF00, 255}, {0x0000FF, 255}, {0x0A141E, 255}, {0xFFFFFF, 255}, {0x0A141E, 255}}});
     rgb.transparentColor = std::array<std::uint16_t, 3>{10, 20, 30};
-    m.push_back({"rgb tRNS", rgb, true,
+    m.push_back({"rgb tRNS",
+                 rgb,
+                 true,
                  {{0xFF0000, 255}, {0x00FF00, 255}, {0x0000FF, 255}, {0x0A141E, 0}, {0xFFFFFF, 255}, {0x0A141E, 0}}});
 
     PngImage pal = Image3x2(tools::kPngPalette, {0, 1, 2, 3, 1, 0});
     pal.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 8, 7}};
-    m.push_back({"palette", pal, false,
-                 {{0xFF0000, 255}, {0x00FF00, 255}, {0x0000FF, 255}, {0x090807, 255}, {0x00FF00, 255}, {0xFF0000, 255}}});
+    m.push_back(
+        {"palette",
+         pal,
+         false,
+         {{0xFF0000, 255}, {0x00FF00, 255}, {0x0000FF, 255}, {0x090807, 255}, {0x00FF00, 255}, {0xFF0000, 255}}});
     pal.paletteAlpha = {0, 128};  // entries 2 and 3 lie past the table: opaque
-    m.push_back({"palette tRNS", pal, true,
+    m.push_back({"palette tRNS",
+                 pal,
+                 true,
                  {{0xFF0000, 0}, {0x00FF00, 128}, {0x0000FF, 255}, {0x090807, 255}, {0x00FF00, 128}, {0xFF0000, 0}}});
 
-    m.push_back({"grey alpha", Image3x2(tools::kPngGrayAlpha, {10, 255, 20, 1, 30, 0, 40, 128, 50, 254, 60, 255}), true,
+    m.push_back({"grey alpha",
+                 Image3x2(tools::kPngGrayAlpha, {10, 255, 20, 1, 30, 0, 40, 128, 50, 254, 60, 255}),
+                 true,
                  {{0x0A0A0A, 255}, {0x141414, 1}, {0x1E1E1E, 0}, {0x282828, 128}, {0x323232, 254}, {0x3C3C3C, 255}}});
     m.push_back({"rgba",
-                 Image3x2(tools::kPngRgba, {1, 2, 3, 255, 4, 5, 6, 1, 7, 8, 9, 0, 10, 11, 12, 128, 13, 14, 15, 2, 16, 17, 18, 255}),
+                 Image3x2(tools::kPngRgba,
+                          {1, 2, 3, 255, 4, 5, 6, 1, 7, 8, 9, 0, 10, 11, 12, 128, 13, 14, 15, 2, 16, 17, 18, 255}),
                  true,
                  {{0x010203, 255}, {0x040506, 1}, {0x070809, 0}, {0x0A0B0C, 128}, {0x0D0E0F, 2}, {0x101112, 255}}});
     return m;
@@ -123,7 +140,8 @@ TEST_F(PngBoxes, InterlacedEqualsPlainOnEveryPass) {
         im.height = 11;
         im.colorType = type;
         if (type == tools::kPngPalette) {
-            for (int i = 0; i < 256; ++i) im.palette.push_back({static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i)});
+            for (int i = 0; i < 256; ++i)
+                im.palette.push_back({static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i)});
         }
         im.pixels.resize(tools::PngRowBytes(im) * 11);
         for (std::size_t i = 0; i < im.pixels.size(); ++i) im.pixels[i] = static_cast<std::uint8_t>(i * 37 + 11);

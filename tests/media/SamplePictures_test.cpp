@@ -22,11 +22,11 @@ TEST(SamplePictures, EveryPictureLoads) {
     InstallFolders inst;
     tools::WriteSamplePictures(inst.Path(InstallFolders::hdd));
     std::vector<SampleCase> cases = {
-        {"data\\button0.bmp", 800, 600, 8, false}, {"data\\button1.bmp", 800, 600, 8, false},
-        {"data\\button2.bmp", 800, 600, 8, false}, {"data\\button3.bmp", 800, 600, 8, false},
-        {"data\\refer.bmp", 400, 16, 8, false},    {"data\\msg0.bmp", 660, 150, 8, false},
-        {"data\\texa.bmp", 64, 64, 24, false},     {"data\\Title.bmp", 800, 600, 24, false},
-        {"data\\Title.jpg", 800, 600, 24, false},  {"data\\kao016.bmp", 96, 112, 24, false},
+        {"data\\button0.bmp", 800, 600, 8, false},  {"data\\button1.bmp", 800, 600, 8, false},
+        {"data\\button2.bmp", 800, 600, 8, false},  {"data\\button3.bmp", 800, 600, 8, false},
+        {"data\\refer.bmp", 400, 16, 8, false},     {"data\\msg0.bmp", 660, 150, 8, false},
+        {"data\\texa.bmp", 64, 64, 24, false},      {"data\\Title.bmp", 800, 600, 24, false},
+        {"data\\Title.jpg", 800, 600, 24, false},   {"data\\kao016.bmp", 96, 112, 24, false},
         {"data\\unitfrm.bmp", 520, 120, 24, false}, {"data\\TacFrame.png", 800, 600, 32, true},
         {"data\\mapmark.png", 64, 16, 32, true},
     };
@@ -46,14 +46,14 @@ TEST(SamplePictures, EveryPictureLoads) {
         EXPECT_EQ(buttons.GetPixelIndex(799, 0), 4) << i;  // the transparent index
     }
     ASSERT_EQ(refer.Load("data\\refer.bmp"), 1);
-    EXPECT_EQ(refer.GetPixelIndex(200, 0), 255);  // text colour
-    EXPECT_EQ(refer.GetPixelIndex(300, 0), 82);   // text-window colour
+    EXPECT_EQ(refer.GetPixelIndex(200, 0), 255);        // text colour
+    EXPECT_EQ(refer.GetPixelIndex(300, 0), 82);         // text-window colour
     EXPECT_EQ(refer.GetColorTable()[4 * 4 + 2], 0xFF);  // index 4: magenta
     ASSERT_EQ(clock.Load("data\\tokei3.bmp"), 1);
     EXPECT_EQ(clock.GetPixelRGB(0, 0), 0xFF00FFu);  // the key colour at (0, 0)
     ASSERT_EQ(frame.Load("data\\TacFrame.png"), 1);
     EXPECT_EQ(frame.GetAlphaPlane()[300 * 800 + 400], 0);  // the map shows through the middle
-    EXPECT_EQ(frame.GetPixelRGB(450, 540), 0x1E233Cu);    // the status picture
+    EXPECT_EQ(frame.GetPixelRGB(450, 540), 0x1E233Cu);     // the status picture
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ Bytes Decode(const Bytes& stream, std::size_t want, std::size_t piece) {
     const std::uint8_t* in = stream.data();
     std::size_t done = 0;
     while (done < want) {
-        const std::size_t n = d.Decode(in, stream.data() + stream.size(), out.data() + done, std::min(piece, want - done));
+        const std::size_t n =
+            d.Decode(in, stream.data() + stream.size(), out.data() + done, std::min(piece, want - done));
         if (n == 0) break;
         done += n;
     }
@@ -73,7 +74,9 @@ TEST(LzssDecoderTest, DecodesHandMadeStreams) {
         {"reference into the zero prefill", {Ref(100, 5), Lit('z')}, std::string(5, '\0') + "z"},
         {"prefill right below the start", {Ref(start - 3, 3)}, std::string(3, '\0')},
         // Ring positions wrap: 4094, 4095, 0, 1 after two outputs at 4078.. (prefill zeros).
-        {"reference wrapping the ring end", {Lit('p'), Lit('q'), Ref(4094, 4)}, std::string("pq") + std::string(4, '\0')},
+        {"reference wrapping the ring end",
+         {Lit('p'), Lit('q'), Ref(4094, 4)},
+         std::string("pq") + std::string(4, '\0')},
         {"reference across the ring end into wrapped output",
          [] {
              std::vector<Item> v;
@@ -124,12 +127,9 @@ TEST(LzssDecoderTest, StopsCleanlyAtTheEndOfTheStoredBytes) {
         std::size_t keep;
         std::string expected;
     } cases[] = {
-        {0, ""},
-        {1, ""},       // flag byte only
-        {3, "ab"},
-        {4, "ab"},     // half a reference: not taken
-        {5, "ababab"},
-        {6, "abababc"},
+        {0, ""},       {1, ""},    // flag byte only
+        {3, "ab"},     {4, "ab"},  // half a reference: not taken
+        {5, "ababab"}, {6, "abababc"},
     };
     for (const auto& c : cases) {
         const Bytes cut(full.begin(), full.begin() + static_cast<long>(c.keep));

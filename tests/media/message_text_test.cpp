@@ -25,8 +25,14 @@ Bytes CrossingNulFile() {
     const unsigned pos = CLzssDecoder::kRingStart + 3;
     const Bytes stream = {
         0xBF,  // items 0-5 literals, item 6 a reference, item 7 a literal
-        'H', 'i', 0, 'Y', 'o', 0,
-        static_cast<std::uint8_t>(pos & 0xFF), static_cast<std::uint8_t>(((pos >> 4) & 0xF0) | (4 - 3)),
+        'H',
+        'i',
+        0,
+        'Y',
+        'o',
+        0,
+        static_cast<std::uint8_t>(pos & 0xFF),
+        static_cast<std::uint8_t>(((pos >> 4) & 0xF0) | (4 - 3)),
         'u',
         0x01,  // item 0 a literal
         0,
@@ -166,7 +172,8 @@ TEST_F(MessageFileTest, ACutFileStaysLoadedButIsNotIntact) {
     inst.Put(InstallFolders::hdd, "data/MESSAGE.dat", whole);
     ASSERT_TRUE(LoadMessageFile());
     EXPECT_TRUE(MessageFileIntact());
-    inst.Put(InstallFolders::hdd, "data/MESSAGE.dat", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 3)));
+    inst.Put(InstallFolders::hdd, "data/MESSAGE.dat",
+             Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 3)));
     EXPECT_TRUE(LoadMessageFile()) << "every byte there was read";
     EXPECT_TRUE(MessageFileLoaded());
     EXPECT_FALSE(MessageFileIntact());

@@ -110,7 +110,9 @@ std::string PlacesTried(const DataFileSearch& search) {
     std::string out;
     for (const DataFileSearch::Place& p : search.places) {
         if (!out.empty()) out += ' ';
-        out += p.kind == DataFileSearch::Place::Kind::loose ? 'L' : p.kind == DataFileSearch::Place::Kind::bundleIndex ? 'I' : 'D';
+        out += p.kind == DataFileSearch::Place::Kind::loose         ? 'L'
+               : p.kind == DataFileSearch::Place::Kind::bundleIndex ? 'I'
+                                                                    : 'D';
         out += p.present ? '+' : '-';
         out += p.setting == "HDD_INSTALL_PATH" ? 'H' : p.setting == "CD_INSTALL_PATH" ? 'C' : '?';
     }
@@ -130,13 +132,15 @@ TEST_F(PackFileTest, SearchTellsEveryPlaceTriedAndWhatItCameTo) {
         const char* foundAt;  // below the install root; "" for none
         bool inBundle;
     } cases[] = {
-        {"loose on the hard disk", "data\\map01.atr", [](const F& i) { i.Put(F::hdd, "data/map01.atr", "x"); }, O::found,
-         "L+H", "hdd/data/map01.atr", false},
+        {"loose on the hard disk", "data\\map01.atr", [](const F& i) { i.Put(F::hdd, "data/map01.atr", "x"); },
+         O::found, "L+H", "hdd/data/map01.atr", false},
         {"loose on the disc", "data\\map01.atr", [](const F& i) { i.Put(F::cd, "data/map01.atr", "x"); }, O::found,
          "L-H L+C", "cd/data/map01.atr", false},
         {"in the hard disk's bundle", "data\\map01.atr",
-         [](const F& i) { PutBundle(i, F::hdd, "data", {{"map01.atr", B("x")}}); }, O::found, "L-H L-C I+H D+H",
-         "hdd/data.bnd", true},
+         [](const F& i) {
+             PutBundle(i, F::hdd, "data", {{"map01.atr", B("x")}});
+         },
+         O::found, "L-H L-C I+H D+H", "hdd/data.bnd", true},
         {"nowhere", "data\\map01.atr", [](const F&) {}, O::missing, "L-H L-C I-H I-C", "", false},
         {"not in the hard disk's index; the disc's is not asked", "data\\map01.atr",
          [](const F& i) {
@@ -151,10 +155,13 @@ TEST_F(PackFileTest, SearchTellsEveryPlaceTriedAndWhatItCameTo) {
          },
          O::missing, "L-H L-C I-H I+C D-C", "", false},
         {"a loose compressed file cut inside its header", "data\\map01.sld",
-         [](const F& i) { i.Put(F::cd, "data/map01.sld", "\x10\x00"); }, O::damaged, "L-H L+C", "cd/data/map01.sld", false},
+         [](const F& i) { i.Put(F::cd, "data/map01.sld", "\x10\x00"); }, O::damaged, "L-H L+C", "cd/data/map01.sld",
+         false},
         {"a compressed file in the bundle", "data\\map01.sld",
-         [&](const F& i) { PutBundle(i, F::hdd, "data", {{"map01.sld", lzss}}); }, O::found, "L-H L-C I+H D+H",
-         "hdd/data.bnd", true},
+         [&](const F& i) {
+             PutBundle(i, F::hdd, "data", {{"map01.sld", lzss}});
+         },
+         O::found, "L-H L-C I+H D+H", "hdd/data.bnd", true},
         {"a bundle entry running past its data file", "data\\map01.atr",
          [](const F& i) {
              PutBundle(i, F::hdd, "data", {{"map01.atr", B("0123")}});
@@ -213,8 +220,10 @@ TEST_F(PackFileTest, BundleRules) {
 
 TEST_F(PackFileTest, NamesInMixedCaseAndEitherSeparator) {
     inst.Put(InstallFolders::hdd, "Data/Kao001.BMP", "loose face");
-    PutBundle(inst, InstallFolders::hdd, "Data", {{"MAP01.ATR", B("bundled map")}, {"Lines.SLD", tools::LzssEncodeFile(B("line\n"))}});
-    tools::WriteFileBytes(inst.Path(InstallFolders::hdd) / "DATA" / "Anim.PCK", tools::BuildPack({B("e0"), B("e1")}, true));
+    PutBundle(inst, InstallFolders::hdd, "Data",
+              {{"MAP01.ATR", B("bundled map")}, {"Lines.SLD", tools::LzssEncodeFile(B("line\n"))}});
+    tools::WriteFileBytes(inst.Path(InstallFolders::hdd) / "DATA" / "Anim.PCK",
+                          tools::BuildPack({B("e0"), B("e1")}, true));
     const struct {
         const char* name;
         const char* expected;
@@ -236,9 +245,9 @@ TEST_F(PackFileTest, RefusesNamesThatLeaveTheInstallFolder) {
     inst.Put(InstallFolders::hdd, "data/ok.txt", "fine");
     tools::WriteFileBytes(inst.Root() / "secret.txt", B("outside"));
     const std::string absolute = (inst.Root() / "secret.txt").string();
-    for (const std::string& name : {std::string("..\\secret.txt"), std::string("data\\..\\..\\secret.txt"),
-                                   std::string("../secret.txt"), absolute, std::string("\\secret.txt"), std::string(),
-                                   std::string("data\\ok.txt\0..\\x", 16)}) {
+    for (const std::string& name :
+         {std::string("..\\secret.txt"), std::string("data\\..\\..\\secret.txt"), std::string("../secret.txt"),
+          absolute, std::string("\\secret.txt"), std::string(), std::string("data\\ok.txt\0..\\x", 16)}) {
         EXPECT_EQ(OpenAndRead(name), std::nullopt) << name;
     }
     EXPECT_EQ(OpenAndRead("data\\.\\ok.txt"), "fine");
@@ -254,9 +263,9 @@ TEST(PackFileNamesTest, MatchesLettersInEitherCaseButCp932CharactersExactly) {
     } cases[] = {
         {"map01.atr", "MAP01.ATR", true},
         {"Kao001.bmp", "kao001.BMP", true},
-        {"\x83\x41.bmp", "\x83\x41.BMP", true},    // ア.bmp
-        {"\x83\x41.bmp", "\x83\x61.bmp", false},   // the trail byte 0x41 is not the letter A
-        {"\x95\x5C.txt", "\x95\x5C.TXT", true},    // 表 has 0x5C as its trail byte
+        {"\x83\x41.bmp", "\x83\x41.BMP", true},   // ア.bmp
+        {"\x83\x41.bmp", "\x83\x61.bmp", false},  // the trail byte 0x41 is not the letter A
+        {"\x95\x5C.txt", "\x95\x5C.TXT", true},   // 表 has 0x5C as its trail byte
         {"a.txt", "a.txt ", false},
         {"", "", true},
     };
@@ -264,7 +273,7 @@ TEST(PackFileNamesTest, MatchesLettersInEitherCaseButCp932CharactersExactly) {
 }
 
 TEST(PackFileNamesTest, IndexRecordsAreBoundedByTheirNameField) {
-    Bytes index(3 * 24 + 10, 0);  // three records and a partial one
+    Bytes index(3 * 24 + 10, 0);                        // three records and a partial one
     std::memcpy(index.data(), "ABCDEFGHIJKLMNOP", 16);  // no NUL
     le::Put32(index.data() + 16, 5);
     std::memcpy(index.data() + 24, "b.txt", 5);
@@ -417,7 +426,7 @@ TEST_F(PackFileTest, TwoObjectsDecodeAtTheSameTime) {
 // Small unpacked sizes put the table reads of later entries just past an earlier entry's
 // unpacked size: the table must be read within the pack, not within that size.
 TEST_F(PackFileTest, CompressedPackVisitsEveryEntryInTurn) {
-    const std::vector<Bytes> entries = {GameLike(10, 1), GameLike(15, 2), GameLike(200, 3), GameLike(3, 4),
+    const std::vector<Bytes> entries = {GameLike(10, 1), GameLike(15, 2),    GameLike(200, 3), GameLike(3, 4),
                                         GameLike(21, 5), GameLike(40000, 6), Bytes()};
     inst.Put(InstallFolders::hdd, "data/anim.pck", tools::BuildPack(entries, true));
     CPackFile f;
@@ -465,8 +474,8 @@ TEST_F(PackFileTest, CompressedEntriesReadWhateverTheirTableSizeSays) {
         unsigned size = 0;
         for (std::size_t k = 0; k < entries.size(); ++k) {
             SCOPED_TRACE(k);
-            const int opened = k == 0 ? f.OpenPackEntry("data\\anim.pck", 0, 1, &size)
-                                      : f.SeekPackEntry(static_cast<int>(k), &size);
+            const int opened =
+                k == 0 ? f.OpenPackEntry("data\\anim.pck", 0, 1, &size) : f.SeekPackEntry(static_cast<int>(k), &size);
             ASSERT_TRUE(opened);
             EXPECT_EQ(size, entries[k].size());
             EXPECT_EQ(ReadAll(f, 13), entries[k]);

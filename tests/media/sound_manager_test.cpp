@@ -26,9 +26,9 @@ TEST(SoundVolume, VolumesMapToTheAttenuationTable) {
     const struct {
         int volume;
         long attenuation;
-    } cases[] = {{0, -10000},  {11, -10000}, {12, -6300}, {13, -6000}, {24, -2600}, {25, -2000}, {30, -1800},
-                 {49, -1000},  {50, -1000},  {75, -500},  {95, -100},  {96, 0},     {100, 0},
-                 {-5, -10000}, {101, 0},     {255, 0}};
+    } cases[] = {{0, -10000}, {11, -10000}, {12, -6300}, {13, -6000}, {24, -2600}, {25, -2000},
+                 {30, -1800}, {49, -1000},  {50, -1000}, {75, -500},  {95, -100},  {96, 0},
+                 {100, 0},    {-5, -10000}, {101, 0},    {255, 0}};
     for (const auto& c : cases) EXPECT_EQ(c.attenuation, VolumeToAttenuation(c.volume)) << "volume " << c.volume;
 }
 

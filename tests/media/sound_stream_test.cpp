@@ -48,14 +48,12 @@ TEST_F(StreamTest, PlayedOnceTheAudibleStreamIsTheDataThenSilenceAndTheChannelIs
         int bits;
         std::uint32_t step;  // bytes the cursor moves between pump passes
     } cases[] = {
-        {1000000, 16, 2822},     // 32 ms of 22 kHz mono between passes
-        {1000000, 16, 150000},
-        {1000000, 16, 307198},   // just under a half
-        {614400, 16, 2822},      // exactly two halves
-        {921600, 16, 100000},    // exactly three halves
-        {307201, 8, 4410},       // one byte into a second half
-        {307202, 16, 4410},
-        {1500000, 8, 77777},
+        {1000000, 16, 2822},                           // 32 ms of 22 kHz mono between passes
+        {1000000, 16, 150000}, {1000000, 16, 307198},  // just under a half
+        {614400, 16, 2822},                            // exactly two halves
+        {921600, 16, 100000},                          // exactly three halves
+        {307201, 8, 4410},                             // one byte into a second half
+        {307202, 16, 4410},    {1500000, 8, 77777},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("length " + std::to_string(c.length) + ", step " + std::to_string(c.step));
@@ -106,14 +104,14 @@ TEST_F(StreamTest, ALoopPlaysTheFileOnceThenTheLoopSegmentOverAndOver) {
         std::uint32_t step;
     } cases[] = {
         {1000000, 0, 0, 2822},
-        {1000000, 130018, 130018, 4410},        // in block 0, not a multiple of 4
-        {1000000, 407150, 407150, 100000},      // in block 1
-        {614400, 307200, 307200, 30000},        // on a block boundary
-        {800000, 799000, 799000, 2822},         // a loop shorter than a half
-        {700000, 699998, 699998, 50000},        // a loop of one sample
-        {700000, 700000, 0, 50000},             // at the end: from the start
-        {700000, 9000001, 0, 50000},            // past the end: from the start
-        {700000, 1001, 1000, 50000},            // not on a sample: rounded down
+        {1000000, 130018, 130018, 4410},    // in block 0, not a multiple of 4
+        {1000000, 407150, 407150, 100000},  // in block 1
+        {614400, 307200, 307200, 30000},    // on a block boundary
+        {800000, 799000, 799000, 2822},     // a loop shorter than a half
+        {700000, 699998, 699998, 50000},    // a loop of one sample
+        {700000, 700000, 0, 50000},         // at the end: from the start
+        {700000, 9000001, 0, 50000},        // past the end: from the start
+        {700000, 1001, 1000, 50000},        // not on a sample: rounded down
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("length " + std::to_string(c.length) + ", loop start " + std::to_string(c.loopStart));
@@ -181,11 +179,9 @@ TEST_F(StreamTest, ADataChunkLongerThanItsFileIsCutToTheFile) {
         int bits;
         std::uint32_t expected;  // the whole frames of them
     } cases[] = {
-        {0xFFFFFFFFu, 1000, 8, 1000},  // wraps the block count when trusted
-        {0xFFFFFFFFu, 1000001, 8, 1000001},
-        {0x7FFFFFFFu, 2001, 8, 2001},  // hours of silence when trusted
-        {0xFFFFFFFEu, 400000, 16, 400000},
-        {0xFFFFFFFEu, 5001, 16, 5000},  // a cut-off last frame is left out
+        {0xFFFFFFFFu, 1000, 8, 1000},                                       // wraps the block count when trusted
+        {0xFFFFFFFFu, 1000001, 8, 1000001}, {0x7FFFFFFFu, 2001, 8, 2001},   // hours of silence when trusted
+        {0xFFFFFFFEu, 400000, 16, 400000},  {0xFFFFFFFEu, 5001, 16, 5000},  // a cut-off last frame is left out
         {700000, 307201, 8, 307201},
     };
     for (const auto& c : cases) {

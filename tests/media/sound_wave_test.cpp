@@ -79,7 +79,10 @@ TEST(SoundWave, RefusesBrokenAndMisplacedChunks) {
     edit("empty data", [](Bytes& b) { Set32(b, 40, 0); });
     edit("odd data of 16-bit samples", [](Bytes& b) { Set32(b, 40, 999); });
     edit("data outside the RIFF chunk", [](Bytes& b) { Set32(b, 4, 4 + 24); });
-    edit("zero block align", [](Bytes& b) { b[32] = 0; b[33] = 0; });
+    edit("zero block align", [](Bytes& b) {
+        b[32] = 0;
+        b[33] = 0;
+    });
     edit("cut inside the fmt chunk", [](Bytes& b) { b.resize(30); });
     edit("cut inside the data header", [](Bytes& b) { b.resize(42); });
     {

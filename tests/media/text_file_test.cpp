@@ -34,7 +34,8 @@ TEST(TextFileTest, PackTextFileReadsLinesOfEveryKindOfDataFile) {
     const Bytes plain(kFile.begin(), kFile.end());
     inst.Put(InstallFolders::hdd, "data/map01.atr", plain);
     inst.Put(InstallFolders::hdd, "data/Event001.sld", tools::LzssEncodeFile(plain));
-    tools::WriteBundle(inst.Path(InstallFolders::hdd), "data", {{"Ending.txt", plain}, {"m.sld", tools::LzssEncodeFile(plain)}});
+    tools::WriteBundle(inst.Path(InstallFolders::hdd), "data",
+                       {{"Ending.txt", plain}, {"m.sld", tools::LzssEncodeFile(plain)}});
     for (const char* name : {"data\\map01.atr", "data\\event001.sld", "data\\Ending.txt", "data\\m.sld"}) {
         CPackTextFile f;
         ASSERT_TRUE(f.Open(name)) << name;

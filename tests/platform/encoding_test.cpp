@@ -18,12 +18,12 @@ TEST(EncodingTest, KnownPairsConvertBothWays) {
         std::string_view cp932, utf8;
     } cases[] = {
         {"", ""},
-        {"Hello, 123\\~", "Hello, 123\\~"},                     // 0x5C and 0x7E stay ASCII
-        {"\x83\x41", "\xE3\x82\xA2"},                           // ア U+30A2
+        {"Hello, 123\\~", "Hello, 123\\~"},                        // 0x5C and 0x7E stay ASCII
+        {"\x83\x41", "\xE3\x82\xA2"},                              // ア U+30A2
         {"\xB1\xDE\xDF", "\xEF\xBD\xB1\xEF\xBE\x9E\xEF\xBE\x9F"},  // ｱﾞﾟ U+FF71 U+FF9E U+FF9F
         {"\x93\xFA\x96\x7B\x8C\xEA", "日本語"},
-        {"\x95\x5C", "表"},                                      // trail byte 0x5C
-        {"\x81\x60", "\xEF\xBD\x9E"},                            // ～ U+FF5E, as the system code page has it
+        {"\x95\x5C", "表"},            // trail byte 0x5C
+        {"\x81\x60", "\xEF\xBD\x9E"},  // ～ U+FF5E, as the system code page has it
         {std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
     };
     for (const auto& c : cases) {
@@ -48,12 +48,20 @@ TEST(EncodingTest, InvalidCp932BecomesQuestionMarks) {
     const struct {
         std::string_view cp932, utf8, what;
     } cases[] = {
-        {"a\x80" "b", "a?b", "0x80 is no character"},
-        {"a\xA0" "b", "a?b", "0xA0 is no character"},
-        {"a\xFD\xFE\xFF" "b", "a???b", "0xFD-0xFF"},
+        {"a\x80"
+         "b",
+         "a?b", "0x80 is no character"},
+        {"a\xA0"
+         "b",
+         "a?b", "0xA0 is no character"},
+        {"a\xFD\xFE\xFF"
+         "b",
+         "a???b", "0xFD-0xFF"},
         {"a\x83", "a?", "lead byte at the end"},
         {"\x83 b", "? b", "lead byte before a byte outside the trail range"},
-        {"\x85\x40" "b", "?b", "unassigned two-byte code"},
+        {"\x85\x40"
+         "b",
+         "?b", "unassigned two-byte code"},
         {"\x83\x41\x80\x83\x41", "\xE3\x82\xA2?\xE3\x82\xA2", "between kana"},
     };
     for (const auto& c : cases) {
@@ -65,13 +73,21 @@ TEST(EncodingTest, InvalidOrUnmappableUtf8BecomesQuestionMarks) {
     const struct {
         std::string_view utf8, cp932, what;
     } cases[] = {
-        {"a\xFF" "b", "a?b", "0xFF is never UTF-8"},
-        {"a\x80" "b", "a?b", "stray continuation byte"},
+        {"a\xFF"
+         "b",
+         "a?b", "0xFF is never UTF-8"},
+        {"a\x80"
+         "b",
+         "a?b", "stray continuation byte"},
         {"a\xE3\x82", "a?", "character cut off at the end"},
-        {"a\xE3\x82" "b", "a?b", "character cut off in the middle"},
+        {"a\xE3\x82"
+         "b",
+         "a?b", "character cut off in the middle"},
         {"\xC3\xA9t\xC3\xA9", "?t?", "é has no CP932 code"},
         {"\xF0\x9F\x98\x80!", "?!", "emoji: four bytes, one '?'"},
-        {"\xED\xA0\x80" "a", "?a", "encoded surrogate"},
+        {"\xED\xA0\x80"
+         "a",
+         "?a", "encoded surrogate"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToCp932(c.utf8), c.cp932) << c.what;

@@ -78,7 +78,8 @@ TEST_F(InputTest, MouseMessagesCarryPackedClientCoordinatesAndButtonFlags) {
     EXPECT_EQ(GetKeyState(VK_LBUTTON), 0);
     DispatchWaiting();
 
-    ASSERT_EQ(window.Messages(), (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONDOWN}));
+    ASSERT_EQ(window.Messages(),
+              (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONDOWN}));
     const auto& r = window.received;
     EXPECT_EQ(GetXLParam(r[1].lParam), -3);
     EXPECT_EQ(GetYLParam(r[1].lParam), 599);
@@ -127,8 +128,8 @@ TEST_F(InputTest, KeysCarryThePreviousStateBitAndControlMeansEitherKey) {
     TranslateSdlEvent(Key(SDL_KEYUP, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
     DispatchWaiting();
 
-    ASSERT_EQ(window.Messages(), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
-                                                    WM_SYSKEYDOWN, WM_KEYUP}));
+    ASSERT_EQ(window.Messages(), (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_KEYUP, WM_KEYDOWN, WM_KEYUP,
+                                                    WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_KEYUP}));
     const auto& r = window.received;
     EXPECT_EQ(r[1].wParam, static_cast<WPARAM>(VK_LEFT));
     EXPECT_EQ(r[1].lParam & (1 << 30), 0);

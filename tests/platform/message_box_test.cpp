@@ -31,8 +31,7 @@ const StyleCase kStyles[] = {
 
 // "エラー" and "ファイルがありません" in CP932.
 constexpr const char* kCaptionCp932 = "\x83\x47\x83\x89\x81\x5B";
-constexpr const char* kTextCp932 =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+constexpr const char* kTextCp932 = "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
 const std::string kCaptionUtf8 = "エラー";
 const std::string kTextUtf8 = "ファイルがありません";
 

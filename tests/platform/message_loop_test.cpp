@@ -87,7 +87,8 @@ TEST_F(MessageLoopTest, PreTranslateMessageConsumesBeforeDispatch) {
     struct EatingWindow : RecordingWindow {
         bool PreTranslateMessage(MSG& m) override { return m.message == WM_KEYUP; }
     } w;
-    struct App : ScriptedApp {} app;
+    struct App : ScriptedApp {
+    } app;
     app.m_pMainWnd = &w;
     app.onIdle = [&](long) {
         PostMessage(w.Handle(), WM_KEYUP);

@@ -25,7 +25,9 @@ MSG Input(HWND hwnd, UINT message, LPARAM lParam = 0) { return MSG{hwnd, message
 
 TEST_F(MessageQueueTest, SendRunsTheHandlerNowAndNestsInsideHandlers) {
     RecordingWindow outer, inner;
-    inner.onMessage = [](UINT m, WPARAM w, LPARAM) -> LRESULT { return m == WM_USER ? static_cast<LRESULT>(w * 2) : 0; };
+    inner.onMessage = [](UINT m, WPARAM w, LPARAM) -> LRESULT {
+        return m == WM_USER ? static_cast<LRESULT>(w * 2) : 0;
+    };
     outer.onMessage = [&](UINT m, WPARAM w, LPARAM) -> LRESULT {
         if (m != WM_USER) return 0;
         // A handler that sends again gets the inner result before it returns.
@@ -159,8 +161,14 @@ TEST(WindowTable, DestroyingAParentDestroysItsChildrenAfterTheParentsDestroy) {
     std::vector<std::string> order;
     auto* parent = new RecordingWindow;
     auto* child = new RecordingWindow(parent->Handle());
-    parent->onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT { if (m == WM_DESTROY) order.push_back("parent"); return 0; };
-    child->onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT { if (m == WM_DESTROY) order.push_back("child"); return 0; };
+    parent->onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+        if (m == WM_DESTROY) order.push_back("parent");
+        return 0;
+    };
+    child->onMessage = [&](UINT m, WPARAM, LPARAM) -> LRESULT {
+        if (m == WM_DESTROY) order.push_back("child");
+        return 0;
+    };
     const HWND childHandle = child->Handle();
     EXPECT_EQ(LiveWindowCount(), before + 2);
     parent->DestroyWindow();

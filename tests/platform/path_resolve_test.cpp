@@ -30,7 +30,7 @@ TEST(PathResolveTest, ToSlashesConvertsSeparatorsOutsideTwoByteCharacters) {
         {".", "."},
         {"", ""},
         {"data\\\x95\x5C.txt", "data/\x95\x5C.txt"},  // 表: second byte 0x5C is no separator
-        {"\x95", "\x95"},                              // a lone lead byte at the end stays
+        {"\x95", "\x95"},                             // a lone lead byte at the end stays
     };
     for (const auto& c : cases) EXPECT_EQ(ToSlashes(c.in), c.out) << c.in;
 }
@@ -60,9 +60,9 @@ protected:
         for (const char* folder : {"data/Sub/Deep", "Wave", "dup", "Both", "both"}) {
             fs::create_directories(m_root / folder);
         }
-        for (const char* file : {"data/Map01.ATR", "data/Sub/Deep/File.TXT", "Wave/se00001.WAV", "dup/Case.txt",
-                                 "dup/CASE.txt", "plain.txt", "Both/in-upper", "both/in-lower",
-                                 "data/\x95\x5C.txt", "data/\x83\x41.txt"}) {
+        for (const char* file :
+             {"data/Map01.ATR", "data/Sub/Deep/File.TXT", "Wave/se00001.WAV", "dup/Case.txt", "dup/CASE.txt",
+              "plain.txt", "Both/in-upper", "both/in-lower", "data/\x95\x5C.txt", "data/\x83\x41.txt"}) {
             std::ofstream(m_root / file) << "x";
         }
     }
@@ -86,17 +86,17 @@ TEST_F(PathResolveTreeTest, ExistingNamesResolveInAnyCase) {
         {"wave\\SE00001.wav", "Wave/se00001.WAV"},
         {"data", "data"},
         {"DATA\\sub\\", "data/Sub"},
-        {"dup\\Case.txt", "dup/Case.txt"},          // exact spelling wins
+        {"dup\\Case.txt", "dup/Case.txt"},  // exact spelling wins
         {"dup\\CASE.txt", "dup/CASE.txt"},
-        {"dup\\case.TXT", "dup/CASE.txt"},          // neither exact: the smaller name
-        {"BOTH\\in-lower", "both/in-lower"},        // the folder that holds it
+        {"dup\\case.TXT", "dup/CASE.txt"},    // neither exact: the smaller name
+        {"BOTH\\in-lower", "both/in-lower"},  // the folder that holds it
         {"BOTH\\in-upper", "Both/in-upper"},
         {"data\\\x95\x5C.TXT", "data/\x95\x5C.txt"},
         {"data\\map02.atr", std::nullopt},
         {"nodir\\map01.atr", std::nullopt},
         {"data\\Sub\\Missing\\File.TXT", std::nullopt},
-        {"plain.txt\\x", std::nullopt},             // a file is no folder
-        {"data\\\x83\x61.txt", std::nullopt},       // 83 61 is not ア (83 41) in another case
+        {"plain.txt\\x", std::nullopt},        // a file is no folder
+        {"data\\\x83\x61.txt", std::nullopt},  // 83 61 is not ア (83 41) in another case
         {"", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -135,19 +135,19 @@ TEST_F(PathResolveTreeTest, NamesForWritingReuseWhatExists) {
         const char* name;
         const char* expected;  // below the game folder
     } cases[] = {
-        {"DATA\\map01.atr", "data/Map01.ATR"},              // existing file in another case
-        {"data\\NEW.dat", "data/NEW.dat"},                  // new file in an existing folder
+        {"DATA\\map01.atr", "data/Map01.ATR"},  // existing file in another case
+        {"data\\NEW.dat", "data/NEW.dat"},      // new file in an existing folder
         {"Data\\sub\\Deep\\FILE.txt", "data/Sub/Deep/File.TXT"},
-        {"Missing\\Sub\\x.dat", "Missing/Sub/x.dat"},       // missing folders kept as spelled
+        {"Missing\\Sub\\x.dat", "Missing/Sub/x.dat"},  // missing folders kept as spelled
         {"DATA\\Missing\\Map01.atr", "data/Missing/Map01.atr"},
-        {"data\\Missing\\..\\MAP01.ATR", "data/Map01.ATR"}, // back out of a missing folder
+        {"data\\Missing\\..\\MAP01.ATR", "data/Map01.ATR"},  // back out of a missing folder
         {"dup\\case.TXT", "dup/CASE.txt"},
         {"dup\\Case.txt", "dup/Case.txt"},
-        {"DATA", "DATA"},                                   // a folder is nothing to write into
+        {"DATA", "DATA"},  // a folder is nothing to write into
         {"VRX_01.DAT", "VRX_01.DAT"},
-        {"BOTH\\in-lower", "both/in-lower"},              // the file that exists, in either folder
-        {"BOTH\\new", "Both/new"},                        // else the first folder in byte order
-        {"", nullptr},                                      // the base itself
+        {"BOTH\\in-lower", "both/in-lower"},  // the file that exists, in either folder
+        {"BOTH\\new", "Both/new"},            // else the first folder in byte order
+        {"", nullptr},                        // the base itself
     };
     for (const auto& c : cases) {
         const fs::path expected = c.expected ? m_root / c.expected : m_root;

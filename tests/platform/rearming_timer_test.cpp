@@ -21,14 +21,20 @@ TEST(RearmingTimer, RunsAgainAfterEachRunUntilARunSaysStop) {
 TEST(RearmingTimer, StopEndsALongDelayAtOnceAndJoins) {
     RearmingTimer timer;
     std::atomic<int> runs{0};
-    timer.Start(60000, [&] { ++runs; return true; });
+    timer.Start(60000, [&] {
+        ++runs;
+        return true;
+    });
     const auto start = std::chrono::steady_clock::now();
     timer.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(timer.Running());
     EXPECT_EQ(runs.load(), 0);
     // A stopped timer can start again.
-    EXPECT_TRUE(timer.Start(1, [&] { ++runs; return false; }));
+    EXPECT_TRUE(timer.Start(1, [&] {
+        ++runs;
+        return false;
+    }));
     timer.Stop();
 }
 

@@ -153,9 +153,8 @@ TEST_F(SettingsStoreTest, StringsRoundTripEveryByte) {
         EXPECT_EQ(SettingsStore::ReadString(Hive::LocalMachine, kKey, c.what), c.value) << c.what;
     }
     const std::string text = ReadText(m_dir.Path() / "machine.reg");
-    EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char ch) {
-        return ch == '\n' || (ch >= 0x20 && ch <= 0x7E);
-    })) << "the file stays plain ASCII lines";
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char ch) { return ch == '\n' || (ch >= 0x20 && ch <= 0x7E); }))
+        << "the file stays plain ASCII lines";
 }
 
 TEST_F(SettingsStoreTest, CorruptFileReadsAsMissingAndIsKeptAsideOnTheNextWrite) {

@@ -120,7 +120,8 @@ TEST_F(SettingsTest, MachineStringsFitThe260ByteBufferOrGiveTheDefault) {
 
 TEST_F(SettingsTest, CorruptStoreReadsDefaultsAndTheNextWriteKeepsIt) {
     {
-        std::ofstream(m_dir.Path() / "user.reg") << "VRX-SETTINGS 1\nkey \"Software\\\\Tarnik\\\\VRXTrial\"\ndword \"SE\" oops\n";
+        std::ofstream(m_dir.Path() / "user.reg")
+            << "VRX-SETTINGS 1\nkey \"Software\\\\Tarnik\\\\VRXTrial\"\ndword \"SE\" oops\n";
     }
     EXPECT_EQ(ReadSettingDword("SE", 1), 1);
     ASSERT_EQ(WriteSettingDword("BGM", 0), 1);

@@ -155,8 +155,11 @@ TEST_F(SoundBufferTest, VolumeAndRateRangesAndTheirControlFlags) {
     const struct {
         long att;
         SoundResult result;
-    } volumes[] = {{-10000, SoundResult::ok}, {-1, SoundResult::ok}, {0, SoundResult::ok},
-                   {1, SoundResult::invalidParam}, {-10001, SoundResult::invalidParam}};
+    } volumes[] = {{-10000, SoundResult::ok},
+                   {-1, SoundResult::ok},
+                   {0, SoundResult::ok},
+                   {1, SoundResult::invalidParam},
+                   {-10001, SoundResult::invalidParam}};
     for (const auto& v : volumes) EXPECT_EQ(v.result, b->SetVolume(v.att)) << v.att;
     b->GetVolume(&att);
     EXPECT_EQ(0, att) << "a refused volume changes nothing";
@@ -164,8 +167,10 @@ TEST_F(SoundBufferTest, VolumeAndRateRangesAndTheirControlFlags) {
         plat::DWORD hz;
         SoundResult result;
         plat::DWORD after;
-    } rates[] = {{100, SoundResult::ok, 100},     {100000, SoundResult::ok, 100000},
-                 {99, SoundResult::invalidParam, 100000}, {100001, SoundResult::invalidParam, 100000},
+    } rates[] = {{100, SoundResult::ok, 100},
+                 {100000, SoundResult::ok, 100000},
+                 {99, SoundResult::invalidParam, 100000},
+                 {100001, SoundResult::invalidParam, 100000},
                  {0, SoundResult::ok, 11025}};
     for (const auto& r : rates) {
         EXPECT_EQ(r.result, b->SetFrequency(r.hz)) << r.hz;

@@ -61,7 +61,10 @@ public:
     }
     void Clear() { calls.clear(); }
 
-    void Destroy() override { Record("Destroy"); destroyed = true; }
+    void Destroy() override {
+        Record("Destroy");
+        destroyed = true;
+    }
     void ReleaseDevice() override { Record("ReleaseDevice"); }
     int CreateDevice(draw::WindowRef w, int width, int height, int fs, int extra, int reserved) override {
         (void)w;
@@ -75,7 +78,10 @@ public:
     void SetTick(std::uint32_t tick) override { Record("SetTick(" + std::to_string(tick) + ")"); }
     void SetRenderFlags(std::uint32_t flags) override { Record("SetRenderFlags(" + std::to_string(flags) + ")"); }
     void SetDebugLevel(int level, int reserved) override { Record("SetDebugLevel(" + Join({level, reserved}) + ")"); }
-    int CanDebug() override { Record("CanDebug"); return canDebugResult; }
+    int CanDebug() override {
+        Record("CanDebug");
+        return canDebugResult;
+    }
     draw::MessageFilter GetMessageFilter() override {
         Record("GetMessageFilter");
         return filterOn ? &RecordingDraw::Filter : nullptr;
@@ -95,7 +101,10 @@ public:
         if (restoreResult) lost = 0;
         return restoreResult;
     }
-    int IsDeviceLost() override { Record("IsDeviceLost"); return lost; }
+    int IsDeviceLost() override {
+        Record("IsDeviceLost");
+        return lost;
+    }
     void ClearPictureLayer(int layer) override { Record("ClearPictureLayer(" + std::to_string(layer) + ")"); }
     int SetPictureLayer(int layer, const void*, int stride, int w, int h) override {
         Record("SetPictureLayer(" + Join({layer, stride, w, h}) + ")");
@@ -107,8 +116,14 @@ public:
                ")");
         return 1;
     }
-    int SaveScreenShot(const char* name) override { Record(std::string("SaveScreenShot(") + name + ")"); return 1; }
-    int SaveRegionShot(const char* name) override { Record(std::string("SaveRegionShot(") + name + ")"); return 1; }
+    int SaveScreenShot(const char* name) override {
+        Record(std::string("SaveScreenShot(") + name + ")");
+        return 1;
+    }
+    int SaveRegionShot(const char* name) override {
+        Record(std::string("SaveRegionShot(") + name + ")");
+        return 1;
+    }
 
     static RecordingDraw* current;
     static std::vector<std::string> filtered;  // messages the library's filter saw
@@ -195,7 +210,11 @@ protected:
 class FakeClock {
 public:
     FakeClock() {
-        plat::SetFakeClock([this] { return now; }, [this](plat::DWORD ms) { now += ms; slept += ms; });
+        plat::SetFakeClock([this] { return now; },
+                           [this](plat::DWORD ms) {
+                               now += ms;
+                               slept += ms;
+                           });
     }
     ~FakeClock() { plat::SetFakeClock({}, {}); }
     FakeClock(const FakeClock&) = delete;

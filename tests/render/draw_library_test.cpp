@@ -104,11 +104,11 @@ TEST_F(DrawLibraryTest, LayersAreDrawnInLayerOrderWithTheirAlpha) {
 
     const BmpPicture shot = Frame();
     ASSERT_EQ(shot.width, 800);
-    EXPECT_EQ(shot.At(15, 15), 0x00FF00u);   // layer 1 above layer 0
+    EXPECT_EQ(shot.At(15, 15), 0x00FF00u);  // layer 1 above layer 0
     EXPECT_EQ(shot.At(9, 9), 0xFF0000u);
-    EXPECT_EQ(shot.At(30, 30), 0xFF0000u);   // right and bottom edges excluded
-    EXPECT_EQ(shot.At(150, 150), 0x000000u); // the hole shows the ground
-    EXPECT_EQ(shot.At(350, 150), 0x000080u); // half blue over black
+    EXPECT_EQ(shot.At(30, 30), 0xFF0000u);    // right and bottom edges excluded
+    EXPECT_EQ(shot.At(150, 150), 0x000000u);  // the hole shows the ground
+    EXPECT_EQ(shot.At(350, 150), 0x000080u);  // half blue over black
     EXPECT_EQ(shot.At(799, 599), 0xFF0000u);
 }
 
@@ -118,8 +118,8 @@ TEST_F(DrawLibraryTest, EveryMixOfOpaqueClearAndPartAlphaComposesPixelExactly) {
     auto back = Picture(800, 600, [](int, int) { return kGreen; });
     auto front = Picture(800, 600, [](int x, int y) -> std::uint32_t {
         switch (y % 3) {
-            case 0: return x < 300 ? kRed : x < 500 ? 0x00000000u : 0x80FF0000u;  // long runs
-            case 1: return x % 2 ? kRed : 0x000000FFu;                           // alternating
+            case 0: return x < 300 ? kRed : x < 500 ? 0x00000000u : 0x80FF0000u;    // long runs
+            case 1: return x % 2 ? kRed : 0x000000FFu;                              // alternating
             default: return static_cast<std::uint32_t>(x % 256) << 24 | 0x0000FFu;  // a ramp
         }
     });

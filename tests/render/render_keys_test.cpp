@@ -37,7 +37,8 @@ protected:
         return draw;
     }
     int KeyDown(CQZDraw* draw, int key, bool repeat = false) {
-        return static_cast<int>(draw->FilterMessage(plat::WM_KEYDOWN, static_cast<plat::WPARAM>(key), KeyLParam(repeat)));
+        return static_cast<int>(
+            draw->FilterMessage(plat::WM_KEYDOWN, static_cast<plat::WPARAM>(key), KeyLParam(repeat)));
     }
 };
 
@@ -78,7 +79,8 @@ TEST_F(DeveloperKeysTest, F9CyclesTheLevelsAndTellsTheLibraryEachOne) {
     const struct {
         int level;
         const char* sent;
-    } steps[] = {{3, "SetDebugLevel(-1,0)"}, {1, "SetDebugLevel(1,0)"}, {2, "SetDebugLevel(3,0)"}, {3, "SetDebugLevel(-1,0)"}};
+    } steps[] = {
+        {3, "SetDebugLevel(-1,0)"}, {1, "SetDebugLevel(1,0)"}, {2, "SetDebugLevel(3,0)"}, {3, "SetDebugLevel(-1,0)"}};
     for (const auto& step : steps) {
         lib.Clear();
         EXPECT_EQ(KeyDown(draw, F(9)), 0);  // developer keys are never consumed

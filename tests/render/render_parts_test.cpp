@@ -51,7 +51,7 @@ TEST(FrameTimer, CountsSixtyTicksASecondAcrossTheMillisecondClocksWrap) {
     clock.now += 1000;  // wraps
     EXPECT_EQ(timer.GetTicks(), 60u);
     EXPECT_EQ(timer.WaitUntil(61), 61u);
-    EXPECT_EQ(clock.slept, 17u);  // tick 61 is due at 1016.7 ms: rounded up
+    EXPECT_EQ(clock.slept, 17u);          // tick 61 is due at 1016.7 ms: rounded up
     EXPECT_EQ(timer.WaitUntil(10), 61u);  // past ticks return at once
     EXPECT_EQ(clock.slept, 17u);
 }

@@ -61,7 +61,8 @@ TEST(LzssEncoderTest, RoundTripsThroughTheGameDecoder) {
         {"random: literals throughout", Random(20000, 1)},
         {"text", Text("The quick brown fox jumps over the lazy dog. The quick brown fox jumps again.\r\n")},
         {"game-like, past several ring lengths", GameLike(300000)},
-        {"bytes 0xFF and 0x00 alternating", [] {
+        {"bytes 0xFF and 0x00 alternating",
+         [] {
              Bytes b;
              for (int i = 0; i < 9000; ++i) b.push_back(i % 2 ? 0xFF : 0x00);
              return b;

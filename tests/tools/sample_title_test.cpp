@@ -32,7 +32,8 @@ TEST(TextMask, IsAsWideAsThePensAdvanceAndSmoothAtItsEdges) {
     } cases[] = {{"ア", 20, 20}, {"A", 20, 10}, {"ニューゲーム", 18, 108}, {"", 16, 0}, {"A ア", 16, 32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
-        const tools::TextMask m = tools::RenderTextMask(c.utf8, plat::kGothicFaceName, c.size, plat::kFontWeightBold, 4);
+        const tools::TextMask m =
+            tools::RenderTextMask(c.utf8, plat::kGothicFaceName, c.size, plat::kFontWeightBold, 4);
         EXPECT_EQ(m.width, c.width);
         EXPECT_EQ(m.height, c.size);
         EXPECT_EQ(m.coverage.size(), static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height));
@@ -91,7 +92,8 @@ protected:
         std::vector<bool> label(tools::kTitleButtonWidth * tools::kTitleButtonHeight, false);
         for (int y = kBorder; y < tools::kTitleButtonHeight - kBorder; ++y)
             for (int x = kBorder; x < tools::kTitleButtonWidth - kBorder; ++x)
-                label[static_cast<std::size_t>(y * tools::kTitleButtonWidth + x)] = Luminance(ButtonRgb(x0 + x, y0 + y)) > face + 30;
+                label[static_cast<std::size_t>(y * tools::kTitleButtonWidth + x)] =
+                    Luminance(ButtonRgb(x0 + x, y0 + y)) > face + 30;
         return label;
     }
     InstallFolders inst;
@@ -170,7 +172,8 @@ TEST_F(SampleTitleTest, ButtonFramesAreOpaqueInsideAndTransparentAtCornersAndBel
     // The four frames tell their state apart: lit when hovered, dark when pressed, grey when disabled.
     const tools::TitleButton& b = tools::TitleButtons()[0];
     int face[4];
-    for (int frame = 0; frame < 4; ++frame) face[frame] = Luminance(ButtonRgb(frame * tools::kTitleButtonWidth + 3, b.stripY + 6));
+    for (int frame = 0; frame < 4; ++frame)
+        face[frame] = Luminance(ButtonRgb(frame * tools::kTitleButtonWidth + 3, b.stripY + 6));
     EXPECT_GT(face[1], face[0]);
     EXPECT_LT(face[2], face[0]);
     const std::uint32_t grey = ButtonRgb(3 * tools::kTitleButtonWidth + 3, b.stripY + 6);

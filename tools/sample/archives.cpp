@@ -2,6 +2,5 @@
 #include "tools/FileRegistry.h"
 #include "tools/SampleArchives.h"
 
-static tools::RegisterSample reg("archives", [](const std::filesystem::path& root) {
-    tools::WriteSampleArchives(root);
-});
+static tools::RegisterSample reg("archives",
+                                 [](const std::filesystem::path& root) { tools::WriteSampleArchives(root); });

@@ -2,6 +2,5 @@
 #include "tools/FileRegistry.h"
 #include "tools/SampleMaps.h"
 
-static tools::RegisterSample reg("maps", [](const std::filesystem::path& root) {
-    tools::WriteSampleTacticalMaps(root);
-});
+static tools::RegisterSample reg("maps",
+                                 [](const std::filesystem::path& root) { tools::WriteSampleTacticalMaps(root); });

@@ -2,6 +2,5 @@
 #include "tools/FileRegistry.h"
 #include "tools/SampleMessages.h"
 
-static tools::RegisterSample reg("messages", [](const std::filesystem::path& root) {
-    tools::WriteSampleMessages(root);
-});
+static tools::RegisterSample reg("messages",
+                                 [](const std::filesystem::path& root) { tools::WriteSampleMessages(root); });

@@ -6,6 +6,7 @@
 
 namespace {
 
-static tools::RegisterSample reg("pictures", [](const std::filesystem::path& root) { tools::WriteSamplePictures(root); });
+static tools::RegisterSample reg("pictures",
+                                 [](const std::filesystem::path& root) { tools::WriteSamplePictures(root); });
 
 }  // namespace

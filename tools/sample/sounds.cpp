@@ -46,8 +46,8 @@ void AddNote(Samples& s, std::size_t at, std::size_t length, double hz, double l
         const double attack = std::min(1.0, t * 200.0);
         const double release = std::min(1.0, double(length - i) / (0.01 * kRate));
         const double env = level * attack * release * std::exp(-decay * t);
-        s[at + i] += env * (std::sin(2 * kPi * hz * t) + 0.4 * std::sin(4 * kPi * hz * t) +
-                            0.15 * std::sin(6 * kPi * hz * t));
+        s[at + i] +=
+            env * (std::sin(2 * kPi * hz * t) + 0.4 * std::sin(4 * kPi * hz * t) + 0.15 * std::sin(6 * kPi * hz * t));
     }
 }
 

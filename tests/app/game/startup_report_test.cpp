@@ -138,7 +138,10 @@ TEST_F(StartupReportTest, DamagedAndMissingFilesOfTheSampleSetAreToldApart) {
         {"the whole sample set", {}, {}, false},
         {"a cut message file", {cut("data/MESSAGE.dat", 0)}, {"data\\MESSAGE.dat:damaged"}, true},
         {"a message file cut inside its header", {cut("data/MESSAGE.dat", 3)}, {"data\\MESSAGE.dat:damaged"}, true},
-        {"a title picture of garbage", {replace("data/Title.bmp", std::string(3000, '\x5A'))}, {"data\\Title.bmp:damaged"}, true},
+        {"a title picture of garbage",
+         {replace("data/Title.bmp", std::string(3000, '\x5A'))},
+         {"data\\Title.bmp:damaged"},
+         true},
         {"a button picture gone", {remove("data/button2.bmp")}, {"data\\button2.bmp:missing"}, true},
         {"only files the title can do without",
          {remove("data/texa.bmp"), replace("bgm/m-00.wav", "RIFF....WAVEjunk")},
@@ -146,12 +149,12 @@ TEST_F(StartupReportTest, DamagedAndMissingFilesOfTheSampleSetAreToldApart) {
          false},
         {"the message file moved into the data bundle",
          {[](const fs::path& root) {
-              std::ifstream in(root / "data/MESSAGE.dat", std::ios::binary);
-              const tools::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
-              in.close();
-              fs::remove(root / "data/MESSAGE.dat");
-              tools::WriteBundle(root, "data", {{"MESSAGE.dat", bytes}});
-          }},
+             std::ifstream in(root / "data/MESSAGE.dat", std::ios::binary);
+             const tools::Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+             in.close();
+             fs::remove(root / "data/MESSAGE.dat");
+             tools::WriteBundle(root, "data", {{"MESSAGE.dat", bytes}});
+         }},
          {},
          false},
     };
@@ -167,14 +170,16 @@ TEST_F(StartupReportTest, DamagedAndMissingFilesOfTheSampleSetAreToldApart) {
         ASSERT_EQ(m_lines.size(), c.problems.size());
         for (std::size_t i = 0; i < c.problems.size(); ++i) {
             const bool damaged = c.problems[i].find(":damaged") != std::string::npos;
-            EXPECT_NE(m_lines[i].find(damaged ? " is damaged: " + m_work.Path().string() + "/" : " is missing: looked in "),
-                      std::string::npos)
+            EXPECT_NE(
+                m_lines[i].find(damaged ? " is damaged: " + m_work.Path().string() + "/" : " is missing: looked in "),
+                std::string::npos)
                 << m_lines[i];
         }
         EXPECT_EQ(m_boxes.size(), c.box ? 1u : 0u);
         if (c.box && !m_boxes.empty()) {
             for (const std::string& p : c.problems)
-                EXPECT_NE(m_boxes[0].text.find(p.substr(0, p.find(':')) + ": " + p.substr(p.find(':') + 1)), std::string::npos)
+                EXPECT_NE(m_boxes[0].text.find(p.substr(0, p.find(':')) + ": " + p.substr(p.find(':') + 1)),
+                          std::string::npos)
                     << m_boxes[0].text;
         }
         EXPECT_TRUE(testsupport::RunToTitle(*m_game)) << "start-up goes on";

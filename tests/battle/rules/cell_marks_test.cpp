@@ -20,7 +20,9 @@ protected:
         BattleServices& s = TheBattleServices();
         s.clearRangeLayer = [this] { calls.push_back("clear"); };
         s.setRangeLayerColour = [this](std::uint32_t argb) { calls.push_back("colour " + std::to_string(argb)); };
-        s.addRangeCell = [this](int x, int y) { calls.push_back("add " + std::to_string(x) + "," + std::to_string(y)); };
+        s.addRangeCell = [this](int x, int y) {
+            calls.push_back("add " + std::to_string(x) + "," + std::to_string(y));
+        };
     }
     void TearDown() override { TheBattleServices() = m_saved; }
 

@@ -48,6 +48,8 @@ TEST(CellsWithinTest, CentreFirstThenRingsInWalkingOrder) {
     const CHexMap hexMap(&map);
     const auto list = hexMap.CellsWithin(10, 10, 2);
     EXPECT_EQ(list->Kind(), CCellList::kPoints);
+    // One ring a line.
+    // clang-format off
     const std::vector<POINT> expected = {
         {10, 10},
         // ring 1: the neighbours in directions 1, 2, 3, 4, 5, 0
@@ -56,6 +58,7 @@ TEST(CellsWithinTest, CentreFirstThenRingsInWalkingOrder) {
         {10, 8}, {11, 8}, {11, 9}, {12, 10}, {11, 11}, {11, 12},
         {10, 12}, {9, 12}, {8, 11}, {8, 10}, {8, 9}, {9, 8},
     };
+    // clang-format on
     EXPECT_EQ(Cells(*list), expected);
 }
 
@@ -141,7 +144,7 @@ TEST(CellsWithinTest, HeightFilter) {
 // but not the cells beside it; a cell reached by one of the two line variants is kept.
 TEST(CellsWithinTest, HeightLineFromTheCentre) {
     TacticalMap map = FlatMap(30, 30);
-    map.SetGround(12, 10, 59, 1);  // a tower two cells right of the centre
+    map.SetGround(12, 10, 59, 1);   // a tower two cells right of the centre
     map.SetGround(10, 12, 10, 63);  // a closed cell two rows below
     const CHexMap hexMap(&map);
     const auto list = hexMap.CellsWithin(10, 10, 5);
@@ -160,8 +163,8 @@ TEST(CellsWithinTest, CellsAtDistanceKeepsOneRingAsValueRecords) {
     const CHexMap hexMap(&map);
     const auto ring = hexMap.CellsAtDistance(10, 10, 2);
     EXPECT_EQ(ring->Kind(), CCellList::kValues);
-    const std::vector<POINT> expected = {{10, 8}, {11, 8},  {11, 9}, {11, 11}, {11, 12}, {10, 12},
-                                         {9, 12}, {8, 11},  {8, 10}, {8, 9},   {9, 8}};
+    const std::vector<POINT> expected = {{10, 8}, {11, 8}, {11, 9}, {11, 11}, {11, 12}, {10, 12},
+                                         {9, 12}, {8, 11}, {8, 10}, {8, 9},   {9, 8}};
     EXPECT_EQ(Cells(*ring), expected);
     for (const CellRecord* r : ring->Records()) {
         EXPECT_EQ(r->value, 0);

@@ -135,19 +135,19 @@ TEST(HexGeometryTest, DirectionByOctantAndRowParity) {
         {{5, 2}, {5, 2}, -1},  // the same cell
         // Mostly sideways: r = |dy| * 10 / |dx| up to 5 keeps the direction straight.
         {{5, 5}, {9, 5}, 2},
-        {{5, 5}, {9, 7}, 2},   // r = 5
-        {{5, 5}, {8, 7}, 3},   // r = 6, down
-        {{5, 5}, {8, 3}, 1},   // r = 6, up
+        {{5, 5}, {9, 7}, 2},  // r = 5
+        {{5, 5}, {8, 7}, 3},  // r = 6, down
+        {{5, 5}, {8, 3}, 1},  // r = 6, up
         {{5, 5}, {1, 5}, 5},
-        {{5, 5}, {1, 7}, 5},   // r = 5
-        {{5, 5}, {2, 7}, 4},   // r = 6, down
-        {{5, 5}, {2, 3}, 0},   // r = 6, up
+        {{5, 5}, {1, 7}, 5},  // r = 5
+        {{5, 5}, {2, 7}, 4},  // r = 6, down
+        {{5, 5}, {2, 3}, 0},  // r = 6, up
         // Mostly vertical: the right-hand direction when the target lies to the right.
         {{5, 5}, {6, 8}, 3},
         {{5, 5}, {4, 8}, 4},
         {{5, 5}, {6, 2}, 1},
         {{5, 5}, {4, 2}, 0},
-        {{5, 5}, {7, 7}, 3},   // |dx| = |dy| counts as vertical
+        {{5, 5}, {7, 7}, 3},  // |dx| = |dy| counts as vertical
         {{5, 5}, {3, 3}, 0},
         // Straight down or up: right-hand only from an even row to an odd row.
         {{5, 2}, {5, 4}, 4},   // even to even
@@ -183,20 +183,17 @@ TEST(HexGeometryTest, LineStepRoundsUpOnlyPastAHalf) {
         POINT expected;
     };
     const Case cases[] = {
-        {{0, 0}, {4, 0}, 3, {3, 0}},     // flat
-        {{0, 0}, {-4, 0}, 3, {-3, 0}},
-        {{0, 0}, {0, 5}, 2, {0, 2}},     // straight down
-        {{0, 0}, {0, -5}, 2, {0, -2}},
-        {{0, 0}, {0, 0}, 2, {2, 0}},     // no difference steps along x
-        {{0, 0}, {4, 2}, 1, {1, 0}},     // t = 50: not past a half
-        {{0, 0}, {4, 2}, 3, {3, 1}},     // t = 150: half again
-        {{0, 0}, {3, 2}, 1, {1, 1}},     // t = 66: rounds up
-        {{0, 0}, {3, -2}, 1, {1, -1}},
-        {{0, 0}, {-3, 2}, 2, {-2, 1}},   // t = 133
-        {{0, 0}, {2, 4}, 1, {0, 1}},     // steep, t = 50
-        {{0, 0}, {2, 3}, 1, {1, 1}},     // steep, t = 66
-        {{0, 0}, {-2, -3}, 2, {-1, -2}}, // t = 133, both negative
-        {{10, 10}, {13, 12}, 4, {14, 13}},  // past the end the line runs on
+        {{0, 0}, {4, 0}, 3, {3, 0}},                                       // flat
+        {{0, 0}, {-4, 0}, 3, {-3, 0}},     {{0, 0}, {0, 5}, 2, {0, 2}},    // straight down
+        {{0, 0}, {0, -5}, 2, {0, -2}},     {{0, 0}, {0, 0}, 2, {2, 0}},    // no difference steps along x
+        {{0, 0}, {4, 2}, 1, {1, 0}},                                       // t = 50: not past a half
+        {{0, 0}, {4, 2}, 3, {3, 1}},                                       // t = 150: half again
+        {{0, 0}, {3, 2}, 1, {1, 1}},                                       // t = 66: rounds up
+        {{0, 0}, {3, -2}, 1, {1, -1}},     {{0, 0}, {-3, 2}, 2, {-2, 1}},  // t = 133
+        {{0, 0}, {2, 4}, 1, {0, 1}},                                       // steep, t = 50
+        {{0, 0}, {2, 3}, 1, {1, 1}},                                       // steep, t = 66
+        {{0, 0}, {-2, -3}, 2, {-1, -2}},                                   // t = 133, both negative
+        {{10, 10}, {13, 12}, 4, {14, 13}},                                 // past the end the line runs on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hex::LineStep(c.from, c.to, c.i), c.expected)

@@ -104,8 +104,8 @@ TEST_F(MapLoaderTest, GoodFilesFillTheMap) {
     EXPECT_EQ(map.obstacleList, (std::vector<std::int32_t>{8, 23}));
     ASSERT_EQ(map.terrainTable.size(), 64u);
     EXPECT_EQ(map.terrainTable[1], DefaultTerrainTable()[1]) << "a fresh copy of the defaults";
-    for (std::size_t size : {map.cellIndex.size(), map.heights.size(), map.terrainKinds.size(),
-                             map.cellStates.size(), map.obstacles.size()}) {
+    for (std::size_t size : {map.cellIndex.size(), map.heights.size(), map.terrainKinds.size(), map.cellStates.size(),
+                             map.obstacles.size()}) {
         EXPECT_EQ(size, 2500u);
     }
 }

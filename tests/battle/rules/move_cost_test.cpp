@@ -23,11 +23,11 @@ TEST(TerrainTableTest, FilledRowsAndEmptyRows) {
         EXPECT_EQ(costs != 0, filled.count(row) == 1) << "row " << row;
     }
     // Rows spelled out byte by byte at their two ends and one middle.
-    const TerrainRow row10 = {1, 0, 0, 6, 7, 8, 5, 6, 8, 7, 8, 10, 6, 7, 8, 8, 9, 10, 6, 8, 9,
-                              3, 3, 3, 8, 8, 8, 3, 4, 6, 4, 5, 6, 30, 30, 30, 10};
+    const TerrainRow row10 = {1, 0, 0, 6, 7, 8, 5, 6, 8, 7, 8, 10, 6, 7, 8,  8,  9,  10, 6,
+                              8, 9, 3, 3, 3, 8, 8, 8, 3, 4, 6, 4,  5, 6, 30, 30, 30, 10};
     EXPECT_EQ(table[10], row10);
-    const TerrainRow row40 = {2, 0, 5, 5, 6, 7, 4, 5, 6, 4, 5, 6, 5, 6, 7, 5, 6, 7, 5, 6, 7,
-                              3, 3, 3, 3, 3, 3, 0, 0, 0, 4, 5, 6, 3, 3, 6, 40};
+    const TerrainRow row40 = {2, 0, 5, 5, 6, 7, 4, 5, 6, 4, 5, 6, 5, 6, 7, 5, 6, 7, 5,
+                              6, 7, 3, 3, 3, 3, 3, 3, 0, 0, 0, 4, 5, 6, 3, 3, 6, 40};
     EXPECT_EQ(table[40], row40);
 }
 
@@ -45,16 +45,15 @@ TEST(TerrainValueTest, ClassTriplesMoveKindsAndFlight) {
         int movementClass, moveKind, kind, value;
     };
     const Case cases[] = {
-        {0, 0, 13, 9},   {0, 1, 13, 10},  {0, 2, 13, 12},  // class 0, bytes 3-5
-        {8, 0, 13, 0},                                     // class 8 sits next, bytes 6-8
-        {1, 2, 13, 14},  {2, 0, 13, 12},  {9, 1, 8, 7},    {10, 2, 8, 10},
-        {3, 0, 13, 3},   {4, 1, 13, 8},   {5, 2, 7, 4},    {6, 0, 5, 3},
-        {7, 0, 10, 30},                                    // bytes 33-35
-        {0, 3, 13, 2},                                     // flight: 2 when the first byte is open
-        {8, 3, 13, 0},                                     // and 0 when it is closed
-        {11, 0, 1, 0},   {-1, 0, 1, 0},                    // no such class
-        {0, 4, 1, 0},    {0, -1, 1, 0},                    // no such move kind
-        {0, 0, 20, 0},   {0, 0, 64, 0},                    // an empty row; a row past the table
+        {0, 0, 13, 9},  {0, 1, 13, 10}, {0, 2, 13, 12},  // class 0, bytes 3-5
+        {8, 0, 13, 0},                                   // class 8 sits next, bytes 6-8
+        {1, 2, 13, 14}, {2, 0, 13, 12}, {9, 1, 8, 7},   {10, 2, 8, 10}, {3, 0, 13, 3},
+        {4, 1, 13, 8},  {5, 2, 7, 4},   {6, 0, 5, 3},   {7, 0, 10, 30},  // bytes 33-35
+        {0, 3, 13, 2},                                                   // flight: 2 when the first byte is open
+        {8, 3, 13, 0},                                                   // and 0 when it is closed
+        {11, 0, 1, 0},  {-1, 0, 1, 0},                                   // no such class
+        {0, 4, 1, 0},   {0, -1, 1, 0},                                   // no such move kind
+        {0, 0, 20, 0},  {0, 0, 64, 0},                                   // an empty row; a row past the table
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hexMap.TerrainValue(c.movementClass, c.moveKind, c.kind), c.value)

@@ -105,7 +105,8 @@ TEST_F(SampleMapsTest, FullMapsUseEveryTerrainAndObstacle) {
                     EXPECT_EQ(map.TerrainKind(x, y), 0) << n << ": " << x << "," << y;
                 }
                 EXPECT_GE(map.GroundHeight(x, y), 1) << n << ": " << x << "," << y;
-                EXPECT_LT(int{map.GroundHeight(x, y)} + map.Obstacle(x, y).z, kWallHeight) << n << ": " << x << "," << y;
+                EXPECT_LT(int{map.GroundHeight(x, y)} + map.Obstacle(x, y).z, kWallHeight)
+                    << n << ": " << x << "," << y;
             }
         }
         EXPECT_EQ(used, kinds) << "map " << n;
@@ -174,7 +175,8 @@ TEST_F(SampleMapsTest, BothSidesCanReachTheScenarioCells) {
             const std::vector<MapCell> free = FreeCells(map, area);
             ASSERT_GE(free.size(), 24u) << "map " << n << " area at " << area.left << "," << area.top;
             const auto reach = Reach(map, free.front(), f.gates);
-            for (const MapCell c : f.targetPoints) EXPECT_TRUE(reach.count({c.x, c.y})) << n << ": " << c.x << "," << c.y;
+            for (const MapCell c : f.targetPoints)
+                EXPECT_TRUE(reach.count({c.x, c.y})) << n << ": " << c.x << "," << c.y;
             for (const MapCell c : f.watchArea) EXPECT_TRUE(reach.count({c.x, c.y})) << n << ": " << c.x << "," << c.y;
             for (const MapArea& other : areas) {
                 const MapCell c = FreeCells(map, other).back();

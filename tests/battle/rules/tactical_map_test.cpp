@@ -29,7 +29,7 @@ TEST(TacticalMapTest, CellStateFieldsLieAtTheirOffsets) {
         std::size_t offset;
         std::uint8_t value;
     };
-    const Case cases[] = {{0, 1}, {8, 2}, {12, 3}, {20, 4}, {22, 5}, {24, 6}, {25, 7},
+    const Case cases[] = {{0, 1},  {8, 2},  {12, 3},  {20, 4},  {22, 5},  {24, 6},  {25, 7},
                           {26, 8}, {28, 9}, {30, 10}, {32, 11}, {34, 12}, {35, 12}, {10, 0}};
     for (const Case& c : cases) EXPECT_EQ(bytes[c.offset], c.value) << "offset " << c.offset;
     CellState back;
@@ -52,8 +52,8 @@ TEST(TacticalMapTest, AllocateGivesFreshFullSizeArrays) {
     EXPECT_TRUE(map.IsLoaded());
     EXPECT_EQ(map.width, 7);
     EXPECT_EQ(map.height, 5);
-    for (std::size_t size : {map.cellIndex.size(), map.heights.size(), map.terrainKinds.size(),
-                             map.cellStates.size(), map.obstacles.size()}) {
+    for (std::size_t size : {map.cellIndex.size(), map.heights.size(), map.terrainKinds.size(), map.cellStates.size(),
+                             map.obstacles.size()}) {
         EXPECT_EQ(size, static_cast<std::size_t>(kMapCells));
     }
     ASSERT_EQ(map.terrainTable.size(), static_cast<std::size_t>(kTerrainRows));

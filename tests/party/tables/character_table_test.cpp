@@ -114,11 +114,9 @@ TEST_F(CharacterTableTest, EnemyPairsShareTheirValuesExceptWhereTheKnightDiffers
         std::uint8_t firstLevel;
     };
     const Case cases[] = {
-        {104, 148, 101, 4, 4, 3, 3, 10},
-        {136, 152, 92, 4, 3, 3, 3, 10},   // knight type 3
-        {138, 152, 94, 4, 3, 5, 5, 14},   // knight type 3
-        {224, 161, 115, 0, 0, 3, 3, 14},
-        {228, 166, 126, 4, 4, 3, 1, 12},  // knight affinity 1
+        {104, 148, 101, 4, 4, 3, 3, 10}, {136, 152, 92, 4, 3, 3, 3, 10},   // knight type 3
+        {138, 152, 94, 4, 3, 5, 5, 14},                                    // knight type 3
+        {224, 161, 115, 0, 0, 3, 3, 14}, {228, 166, 126, 4, 4, 3, 1, 12},  // knight affinity 1
     };
     for (const Case& c : cases) {
         const CharacterRecord& partner = table[c.partnerRow];

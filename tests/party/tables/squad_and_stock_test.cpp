@@ -123,7 +123,9 @@ TEST(StockTableTest, SectionsLieAtTheirOffsets) {
         {"itemSupply[0]", [](StockRecord& s) { s.itemSupply[0] = 2; }, 1568, {2, 0, 0, 0}},
         {"optionSupply[0]", [](StockRecord& s) { s.optionSupply[0] = 3; }, 1824, {3, 0, 0, 0}},
         {"magicSupply[0]", [](StockRecord& s) { s.magicSupply[0] = 4; }, 1952, {4, 0, 0, 0}},
-        {"growthItemSupply[63]", [](StockRecord& s) { s.growthItemSupply[63] = 0xFFFFFFFE; }, 2716,
+        {"growthItemSupply[63]",
+         [](StockRecord& s) { s.growthItemSupply[63] = 0xFFFFFFFE; },
+         2716,
          {0xFE, 0xFF, 0xFF, 0xFF}},
     };
     for (const Case& c : cases) {

@@ -64,9 +64,9 @@ protected:
             delete r;
         }
         if (g_guiManager)
-            for (CMessageWindow* w : windows) std::replace(g_guiManager->m_messageWindows.begin(),
-                                                           g_guiManager->m_messageWindows.end(), w,
-                                                           static_cast<CMessageWindow*>(nullptr));
+            for (CMessageWindow* w : windows)
+                std::replace(g_guiManager->m_messageWindows.begin(), g_guiManager->m_messageWindows.end(), w,
+                             static_cast<CMessageWindow*>(nullptr));
         for (CMessageWindow* w : windows) delete w;
         mw->RemoveControls(1);
         mw->LockRenderer(0);
@@ -76,8 +76,8 @@ protected:
 
     // A control of the current layer handed to the GUI manager; its index.
     int Add(std::uint8_t kind, plat::RECT r, std::uint16_t id, CGameScreen* listener = nullptr) {
-        auto* c = new GuiControl(kind, r.left, r.top, r.right, r.bottom, GuiControl::kNormal, 1, 0, 0, 0, 0, id,
-                                 listener);
+        auto* c =
+            new GuiControl(kind, r.left, r.top, r.right, r.bottom, GuiControl::kNormal, 1, 0, 0, 0, 0, id, listener);
         return g_guiManager->AddControl(c);
     }
     GuiControl& At(int index) { return *g_guiManager->m_controls[static_cast<std::size_t>(index)]; }
