@@ -39,16 +39,43 @@ void CCellList::Promote(int kind) {
     m_kind = kind;
 }
 
+void CCellList::Reserve(int n) {
+    // Blocks are filled from their start and never reused, so every new record is all zero.
+    if (n <= GetSize()) return;
+    const auto more = static_cast<std::size_t>(n - GetSize());
+    m_items.reserve(static_cast<std::size_t>(n));
+    if (m_lastBlockSize - m_lastBlockUsed >= more) return;
+    m_blocks.push_back(std::make_unique<CellRecord[]>(more));
+    m_lastBlockSize = more;
+    m_lastBlockUsed = 0;
+}
+
+CellRecord* CCellList::NewRecord() {
+    if (m_blocks.empty() || m_lastBlockUsed == m_lastBlockSize) {
+        m_lastBlockSize = m_blocks.empty() ? 32 : m_lastBlockSize * 2;
+        m_blocks.push_back(std::make_unique<CellRecord[]>(m_lastBlockSize));
+        m_lastBlockUsed = 0;
+    }
+    return &m_blocks.back()[m_lastBlockUsed++];
+}
+
 CellRecord& CCellList::Append(int kind, const CellRecord& record) {
     Promote(kind);
-    auto* r = new CellRecord(record);
+    CellRecord* r = NewRecord();
+    *r = record;
     if (OwnsRecords()) KeepFieldsOf(*r, m_kind);
     m_items.push_back(r);
-    m_mine.push_back(true);
     return *r;
 }
 
-CellRecord& CCellList::Add(int x, int y) { return Append(kPoints, At(x, y)); }
+CellRecord& CCellList::Add(int x, int y) {
+    // A new record is all zero: a point needs nothing more, whatever the list's kind.
+    CellRecord* r = NewRecord();
+    r->x = x;
+    r->y = y;
+    m_items.push_back(r);
+    return *r;
+}
 
 CellRecord& CCellList::AddValue(int x, int y, std::int32_t value, std::uint8_t flag) {
     CellRecord r = At(x, y);
@@ -72,22 +99,17 @@ CellRecord& CCellList::AddSight(int x, int y, const SightEntry& sight) {
 void CCellList::AddShared(CellRecord* record) {
     if (!record) return;
     m_items.push_back(record);
-    m_mine.push_back(false);
 }
 
 bool CCellList::RemoveAt(int i) {
     if (i < 0 || i >= GetSize()) return false;
-    const auto at = static_cast<std::size_t>(i);
-    if (m_mine[at]) delete m_items[at];
     m_items.erase(m_items.begin() + i);
-    m_mine.erase(m_mine.begin() + i);
     return true;
 }
 
 void CCellList::RemoveAll() {
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_mine[i]) delete m_items[i];
-    }
     m_items.clear();
-    m_mine.clear();
+    m_blocks.clear();
+    m_lastBlockSize = 0;
+    m_lastBlockUsed = 0;
 }

@@ -5,10 +5,14 @@
 // list to that kind (fields the new kind has start at 0, fields it lacks are cleared) and changes
 // the list's kind. Lists of kinds 0-3 own their records; a list of a kind above 3 refers to
 // records held elsewhere (AddShared) and never frees those. A record the list creates itself is
-// always the list's, whatever its kind, so nothing it makes can leak.
+// always the list's, whatever its kind, so nothing it makes can leak; the list keeps its own
+// records in a few growing blocks, so a list of hundreds of cells costs a handful of
+// allocations, and a record keeps its address for as long as the list holds it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "battle/rules/TacticalMap.h"
@@ -48,6 +52,9 @@ public:
     // The first record at (x, y), or nullptr.
     CellRecord* Find(int x, int y) const;
 
+    // Room for n records in all without growing (a caller that knows its count).
+    void Reserve(int n);
+
     // Each appends a new record and returns it.
     CellRecord& Add(int x, int y);
     CellRecord& AddValue(int x, int y, std::int32_t value, std::uint8_t flag);
@@ -56,7 +63,8 @@ public:
     // Appends a record held elsewhere; the list will not free it.
     void AddShared(CellRecord* record);
 
-    // Takes record i out of the list (freeing it when it is the list's); false outside the list.
+    // Takes record i out of the list; false outside the list. A record of the list's own is
+    // freed with the list's other records.
     bool RemoveAt(int i);
     // Frees the list's records and empties it; the kind stays.
     void RemoveAll();
@@ -65,7 +73,12 @@ private:
     CellRecord& Append(int kind, const CellRecord& record);
     void Promote(int kind);
 
+    // A new record of the list's own, in the last block (a new, larger one when it is full).
+    CellRecord* NewRecord();
+
     int m_kind;
     std::vector<CellRecord*> m_items;
-    std::vector<bool> m_mine;  // parallel to m_items: the list frees the record
+    std::vector<std::unique_ptr<CellRecord[]>> m_blocks;
+    std::size_t m_lastBlockSize = 0;
+    std::size_t m_lastBlockUsed = 0;
 };

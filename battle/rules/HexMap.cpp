@@ -1,6 +1,8 @@
 #include "battle/rules/HexMap.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 
 #include "battle/rules/BattleServices.h"
 #include "battle/rules/TerrainTable.h"
@@ -11,30 +13,101 @@ namespace {
 // Terrain kinds that block lines and are never highlighted.
 bool IsClosedKind(int kind) { return kind == 0 || kind == 63; }
 
+// A cell no height line passes, whatever its slope: no cell (height 0), a wall of 60 or more, a
+// closed kind, or an indestructible raised solid obstacle.
+bool BlocksEveryLine(const TacticalMap::Surface& s) {
+    const ObstacleCell& o = s.obstacle;
+    return s.height == 0 || s.height >= kWallHeight || IsClosedKind(s.kind) ||
+           (o.hp == kIndestructible && o.z != 0 && o.type == kObstacleSolid);
+}
+
+// The height-line verdicts of the cells around one centre, each cell read once: the line tests
+// of an area pass the same few hundred cells again and again. Lines from the centre to cells
+// within `radius` examine only cells within `radius` (farther ones are skipped), all of them
+// inside the window. Each cell holds a height for the slope test: its own, a height no line can
+// pass for a cell that blocks every line, or a depth every line passes for a cell the lines do
+// not examine (outside columns and rows 1-48). Gives the same answers as
+// CHexMap::IsHeightLineClear.
+class LineWindow {
+public:
+    static constexpr int kMaxRadius = hex::kLinePathReach;
+
+    // The lines start at the centre's height + 1 (eye height 0).
+    LineWindow(const TacticalMap& map, plat::POINT centre, int radius)
+        : m_centre(centre), m_parity(hex::RowParity(centre.y)), m_start(map.TotalHeight(centre.x, centre.y) + 1) {
+        // Only the cells within the radius: the lines examine no others.
+        Read(map, 0, 0, 0);
+        for (const hex::RingCell& r : hex::RingOrder(m_parity, radius)) Read(map, r.dx, r.dy, r.offset);
+    }
+
+    // Whether a ring cell belongs to the area: its total height 1-59 and the height line to it
+    // open in either variant. For a cell of the play area only (which lines examine).
+    bool Keeps(const hex::RingCell& r) const {
+        const int top = m_codes[kCentre + r.offset];
+        // A cell that blocks every line blocks its own; its height need not be looked at.
+        if (top == kBlocks) return false;
+        const int slope = top - m_start;
+        for (int variant = 0; variant < 2; ++variant) {
+            if (Clear(hex::LinePath(m_parity, variant, r.dx, r.dy), slope, r.ring)) return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kCentre = kMaxRadius * hex::kLineWindowSide + kMaxRadius;
+    // Reach and distance are at most 16 and heights bytes, so the slope test always fails for
+    // kBlocks and always passes for kNotExamined, without overflow.
+    static constexpr std::int16_t kBlocks = 10000;
+    static constexpr std::int16_t kNotExamined = -10000;
+
+    void Read(const TacticalMap& map, int dx, int dy, int offset) {
+        const plat::POINT c{m_centre.x + dx, m_centre.y + dy};
+        std::int16_t code = kNotExamined;
+        if (hex::InUsableArea(c)) {
+            const TacticalMap::Surface s = map.SurfaceAt(map.IndexOf(c.x, c.y));
+            code = BlocksEveryLine(s) ? kBlocks : s.height;
+        }
+        m_codes[kCentre + offset] = code;
+    }
+
+    bool Clear(std::span<const hex::LinePoint> path, int slope, int reach) const {
+        for (const hex::LinePoint& p : path) {
+            if ((m_codes[kCentre + p.offset] - m_start) * reach > p.distance * slope) return false;
+        }
+        return true;
+    }
+
+    plat::POINT m_centre;
+    int m_parity;
+    int m_start;
+    std::int16_t m_codes[hex::kLineWindowSide * hex::kLineWindowSide];
+};
+
 }  // namespace
 
 std::unique_ptr<CCellList> CHexMap::CellsWithin(int x, int y, int n) const {
     auto list = std::make_unique<CCellList>();
     const plat::POINT centre{x, y};
+    if (n > 0 && n <= kMaxMapSide) list->Reserve(1 + 3 * n * (n + 1));
     list->Add(x, y);
     const int lastColumn = m_map->width - 2;
     const int lastRow = m_map->height - 2;
-    // Ring sides in walking order; ring r walks r steps along each.
-    static constexpr int kSides[hex::kDirections] = {2, 3, 4, 5, 0, 1};
-    plat::POINT start = centre;
-    for (int r = 1; r <= n; ++r) {
-        start = hex::Neighbour(start, 0);
-        plat::POINT cell = start;
-        for (int side : kSides) {
-            for (int step = 0; step < r; ++step) {
-                cell = hex::Neighbour(cell, side);
-                if (cell.x < 1 || cell.x > lastColumn || cell.y < 1 || cell.y > lastRow) continue;
-                const int h = m_map->TotalHeight(cell.x, cell.y);
-                if (h == 0 || h >= kWallHeight) continue;
-                if (HeightLineClearEither(centre, cell, 0)) list->Add(cell.x, cell.y);
-            }
+    const auto inPlayArea = [&](plat::POINT c) { return c.x >= 1 && c.x <= lastColumn && c.y >= 1 && c.y <= lastRow; };
+    if (n <= LineWindow::kMaxRadius) {
+        // Small areas, the usual ones: rings from the table, heights and lines from the window.
+        const LineWindow window(*m_map, centre, std::max(n, 0));
+        for (const hex::RingCell& r : hex::RingOrder(hex::RowParity(y), n)) {
+            const plat::POINT cell{x + r.dx, y + r.dy};
+            if (inPlayArea(cell) && window.Keeps(r)) list->Add(cell.x, cell.y);
         }
+        return list;
     }
+    hex::WalkRings(centre, n, [&](plat::POINT cell, int) {
+        if (!inPlayArea(cell)) return;
+        const int h = m_map->TotalHeight(cell.x, cell.y);
+        if (h == 0 || h >= kWallHeight) return;
+        if (HeightLineClearEither(centre, cell, 0)) list->Add(cell.x, cell.y);
+    });
     return list;
 }
 
@@ -98,12 +171,8 @@ int CHexMap::IsHeightLineClear(plat::POINT from, plat::POINT to, int eyeHeight, 
     const int slope = map.TotalHeight(to.x, to.y) - start;
     const int reach = hex::Distance(from, to);
     const bool open = hex::WalkLine(from, to, variant, [&](plat::POINT c, int e) {
-        const int h = map.TotalHeight(c.x, c.y);
-        if (h == 0 || h >= kWallHeight) return false;
-        if ((h - start) * reach > e * slope) return false;
-        if (IsClosedKind(map.TerrainKind(c.x, c.y))) return false;
-        const ObstacleCell o = map.Obstacle(c.x, c.y);
-        return !(o.hp == kIndestructible && o.z != 0 && o.type == kObstacleSolid);
+        const TacticalMap::Surface s = map.SurfaceAt(map.IndexOf(c.x, c.y));
+        return !BlocksEveryLine(s) && (s.height - start) * reach <= e * slope;
     });
     return open ? 1 : 0;
 }

@@ -4,14 +4,7 @@
 
 namespace {
 
-// The one bounds check of the map: the element of a per-cell array for cell index i, or nullptr
-// when i lies outside the map or the array does not hold it.
-// V is a per-cell vector, const or not.
-template <class V>
-auto Slot(V& cells, const TacticalMap& map, int index) -> decltype(cells.data()) {
-    if (!map.ContainsIndex(index) || static_cast<std::size_t>(index) >= cells.size()) return nullptr;
-    return cells.data() + index;
-}
+using tacticalmap::Slot;
 
 const TerrainRow kNoTerrain{};
 
@@ -42,35 +35,6 @@ void TacticalMap::ReleaseArrays() {
     std::vector<CellState>().swap(cellStates);
     std::vector<ObstacleCell>().swap(obstacles);
     std::vector<std::int32_t>().swap(obstacleList);
-}
-
-int TacticalMap::IndexOf(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return -1;
-    return y * width + x;
-}
-
-std::uint8_t TacticalMap::GroundHeight(int x, int y) const {
-    const std::uint8_t* h = Slot(heights, *this, IndexOf(x, y));
-    return h ? *h : 0;
-}
-
-std::uint8_t TacticalMap::TerrainKind(int x, int y) const { return TerrainKindAt(IndexOf(x, y)); }
-
-std::uint8_t TacticalMap::TerrainKindAt(int index) const {
-    const std::uint8_t* k = Slot(terrainKinds, *this, index);
-    return k ? *k : 0;
-}
-
-ObstacleCell TacticalMap::Obstacle(int x, int y) const { return ObstacleAtIndex(IndexOf(x, y)); }
-
-ObstacleCell TacticalMap::ObstacleAtIndex(int index) const {
-    const ObstacleCell* o = Slot(obstacles, *this, index);
-    return o ? *o : ObstacleCell{};
-}
-
-std::uint8_t TacticalMap::TotalHeight(int x, int y) const {
-    const ObstacleCell o = Obstacle(x, y);
-    return static_cast<std::uint8_t>(GroundHeight(x, y) + (o.Standing() ? o.z : 0));
 }
 
 std::uint16_t TacticalMap::UnitAt(int x, int y) const {

@@ -172,7 +172,17 @@ struct TacticalMap {
     ObstacleCell ObstacleAtIndex(int index) const;
     // Ground height plus the standing obstacle's z, as a byte (the sum wraps as the game's does).
     std::uint8_t TotalHeight(int x, int y) const;
+    std::uint8_t TotalHeightAt(int index) const;
     std::uint16_t UnitAt(int x, int y) const;
+
+    // What the line tests read of a cell, in one look: the total height (as TotalHeight), the
+    // terrain kind and the obstacle; a cell outside the map is all zero.
+    struct Surface {
+        std::uint8_t height = 0;
+        std::uint8_t kind = 0;
+        ObstacleCell obstacle;
+    };
+    Surface SurfaceAt(int index) const;
 
     // Per-cell writes: nullptr or false for a cell outside the map.
     CellState* StateAt(int x, int y);
@@ -189,3 +199,56 @@ struct TacticalMap {
 
 // The main window's map, the one every battle rule reads.
 TacticalMap& TheTacticalMap();
+
+// ---- the bounds check and the per-cell reads (inline: the geometry reads cells in its loops)
+
+namespace tacticalmap {
+// The element of a per-cell array for cell index i, or nullptr when i lies outside the map or
+// the array does not hold it. V is a per-cell vector, const or not.
+template <class V>
+auto Slot(V& cells, const TacticalMap& map, int index) -> decltype(cells.data()) {
+    if (!map.ContainsIndex(index) || static_cast<std::size_t>(index) >= cells.size()) return nullptr;
+    return cells.data() + index;
+}
+}  // namespace tacticalmap
+
+inline int TacticalMap::IndexOf(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+    return y * width + x;
+}
+
+inline std::uint8_t TacticalMap::GroundHeight(int x, int y) const {
+    const std::uint8_t* h = tacticalmap::Slot(heights, *this, IndexOf(x, y));
+    return h ? *h : 0;
+}
+
+inline std::uint8_t TacticalMap::TerrainKindAt(int index) const {
+    const std::uint8_t* k = tacticalmap::Slot(terrainKinds, *this, index);
+    return k ? *k : 0;
+}
+
+inline std::uint8_t TacticalMap::TerrainKind(int x, int y) const { return TerrainKindAt(IndexOf(x, y)); }
+
+inline ObstacleCell TacticalMap::ObstacleAtIndex(int index) const {
+    const ObstacleCell* o = tacticalmap::Slot(obstacles, *this, index);
+    return o ? *o : ObstacleCell{};
+}
+
+inline ObstacleCell TacticalMap::Obstacle(int x, int y) const { return ObstacleAtIndex(IndexOf(x, y)); }
+
+inline std::uint8_t TacticalMap::TotalHeight(int x, int y) const { return TotalHeightAt(IndexOf(x, y)); }
+
+inline TacticalMap::Surface TacticalMap::SurfaceAt(int index) const {
+    const std::uint8_t* h = tacticalmap::Slot(heights, *this, index);
+    const std::uint8_t* k = tacticalmap::Slot(terrainKinds, *this, index);
+    const ObstacleCell* o = tacticalmap::Slot(obstacles, *this, index);
+    if (!h || !k || !o) return {};
+    return {static_cast<std::uint8_t>(*h + (o->Standing() ? o->z : 0)), *k, *o};
+}
+
+inline std::uint8_t TacticalMap::TotalHeightAt(int index) const {
+    const std::uint8_t* h = tacticalmap::Slot(heights, *this, index);
+    if (!h) return 0;
+    const ObstacleCell o = ObstacleAtIndex(index);
+    return static_cast<std::uint8_t>(*h + (o.Standing() ? o.z : 0));
+}

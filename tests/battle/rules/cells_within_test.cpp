@@ -157,6 +157,67 @@ TEST(CellsWithinTest, HeightLineFromTheCentre) {
     EXPECT_EQ(CellSet(*list), AdmittedByScan(map, {10, 10}, 5));
 }
 
+// The rule as stated, walked plainly: rings from the centre, the filters, and a height line test
+// to each candidate.
+std::vector<POINT> ReferenceCellsWithin(const TacticalMap& map, POINT centre, int n) {
+    const CHexMap hexMap(const_cast<TacticalMap*>(&map));
+    std::vector<POINT> out{centre};
+    POINT start = centre;
+    for (int r = 1; r <= n; ++r) {
+        start = hex::Neighbour(start, 0);
+        POINT cell = start;
+        for (int side : {2, 3, 4, 5, 0, 1}) {
+            for (int step = 0; step < r; ++step) {
+                cell = hex::Neighbour(cell, side);
+                if (cell.x < 1 || cell.x > map.width - 2 || cell.y < 1 || cell.y > map.height - 2) continue;
+                const int h = map.TotalHeight(cell.x, cell.y);
+                if (h == 0 || h >= 60) continue;
+                if (hexMap.IsHeightLineClear(centre, cell, 0, 0) || hexMap.IsHeightLineClear(centre, cell, 0, 1)) {
+                    out.push_back(cell);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// On rough maps full of hills, holes, walls, closed cells and obstacles of every kind, from
+// centres all over the map (edges, low and high ground) and every radius up to 20, the cells and
+// their order are those of the plain rule.
+TEST(CellsWithinTest, MatchesThePlainRuleOnRoughMaps) {
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int trial = 0; trial < 6; ++trial) {
+        const int w = trial < 3 ? 50 : 20 + trial * 5;
+        const int h = trial < 3 ? 50 : 45 - trial * 3;
+        TacticalMap map = FlatMap(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t roll = next(100);
+                const std::uint8_t kind = roll < 3 ? 63 : roll < 5 ? 0 : static_cast<std::uint8_t>(1 + next(19));
+                std::uint8_t height = static_cast<std::uint8_t>(5 + next(trial == 0 ? 3 : 25));
+                if (roll >= 95) height = static_cast<std::uint8_t>(next(2) ? 0 : 55 + next(10));
+                map.SetGround(x, y, height, kind);
+                if (next(100) < 8) {
+                    PutObstacle(map, x, y, static_cast<std::uint8_t>(next(8)), static_cast<std::uint8_t>(next(3) == 0 ? 255 : next(255)),
+                                static_cast<std::uint8_t>(next(4)));
+                }
+            }
+        }
+        const CHexMap hexMap(&map);
+        for (int k = 0; k < 40; ++k) {
+            const POINT centre{static_cast<int>(next(static_cast<std::uint32_t>(w + 4))) - 2,
+                               static_cast<int>(next(static_cast<std::uint32_t>(h + 4))) - 2};
+            const int radius = static_cast<int>(next(21));
+            EXPECT_EQ(Cells(*hexMap.CellsWithin(centre.x, centre.y, radius)), ReferenceCellsWithin(map, centre, radius))
+                << "trial " << trial << " centre " << centre.x << "," << centre.y << " radius " << radius;
+        }
+    }
+}
+
 TEST(CellsWithinTest, CellsAtDistanceKeepsOneRingAsValueRecords) {
     TacticalMap map = FlatMap(20, 20);
     map.SetGround(12, 10, 0, 1);  // no cell

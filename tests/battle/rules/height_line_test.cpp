@@ -20,12 +20,18 @@ struct Examined {
     bool operator==(const Examined&) const = default;
 };
 
-std::vector<Examined> Walk(POINT from, POINT to, int variant) {
+// The cells a line examines: through the table of short lines, or by the rule step by step.
+std::vector<Examined> Walk(POINT from, POINT to, int variant, bool direct = false) {
     std::vector<Examined> out;
-    hex::WalkLine(from, to, variant, [&](POINT c, int e) {
+    const auto record = [&](POINT c, int e) {
         out.push_back({c, e});
         return true;
-    });
+    };
+    if (direct) {
+        hex::WalkLineDirect(from, to, variant, record);
+    } else {
+        hex::WalkLine(from, to, variant, record);
+    }
     return out;
 }
 
@@ -103,6 +109,28 @@ TEST(LineWalkTest, EndsOnTheTargetWithinItsDistance) {
             }
         }
     }
+}
+
+// The table of short lines gives exactly the cells of the rule walked step by step, for every
+// line within its reach, from starts of both row parities in the middle, at the edges and in the
+// corners of the usable area (where the table's cells are filtered afterwards).
+TEST(LineWalkTest, TableOfShortLinesMatchesTheRule) {
+    const POINT starts[] = {{24, 24}, {24, 25}, {1, 1}, {2, 2}, {48, 48}, {47, 47}, {1, 30}, {48, 17}, {30, 1}, {9, 48}};
+    for (const POINT from : starts) {
+        for (int variant = 0; variant < 2; ++variant) {
+            for (int dy = -hex::kLinePathReach; dy <= hex::kLinePathReach; ++dy) {
+                for (int dx = -hex::kLinePathReach; dx <= hex::kLinePathReach; ++dx) {
+                    const POINT to{from.x + dx, from.y + dy};
+                    ASSERT_EQ(Walk(from, to, variant), Walk(from, to, variant, true))
+                        << "from " << from.x << "," << from.y << " by " << dx << "," << dy << " variant " << variant;
+                }
+            }
+        }
+    }
+    for (const hex::LinePoint& p : hex::LinePath(1, 0, 7, -5)) {
+        EXPECT_EQ(p.offset, p.dy * hex::kLineWindowSide + p.dx);
+    }
+    EXPECT_TRUE(hex::LinePath(0, 1, 17, 0).empty()) << "beyond the table's reach";
 }
 
 // IsHeightLineClear from (10, 10) to (15, 10) on ground 10, one cell between changed.
