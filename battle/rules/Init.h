@@ -4,6 +4,7 @@
 #pragma once
 
 #include "battle/rules/TacticalMap.h"
+#include "battle/rules/UnitData.h"
 #include "platform/Types.h"
 #include "platform/Window.h"
 
@@ -18,6 +19,14 @@ public:
     // before any file is opened), then loads map n (LoadMapFiles). 1 on success, 0 on failure;
     // the caller ends the program on 0.
     int LoadTacticalMap(int n);
+
+    // The battle-start values of the player units of the manager's unit table: units 1-79 that
+    // take part, of the triples (rows 1-72) only the main units 1, 4, ..., 70. Each gets its
+    // hit points (ValueStrSpi x the machine's HP factor / 10, at most 65,535), its action and
+    // reaction points at their maximum, the machine's supply, its sorcery and divine values and
+    // its three option pools (each kept as a byte). Other members and the enemy keep what they
+    // were given.
+    static void InitBattleUnits(const CUnitData& units);
 
 protected:
     void OnFinalRelease() override;
