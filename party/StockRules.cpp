@@ -119,6 +119,13 @@ std::uint8_t AdjustMagicStockGlobal(std::uint8_t id, int delta, const UnitRecord
 }
 std::uint8_t AdjustGrowthItemStockGlobal(std::uint8_t id, int delta) { return AdjustGrowthItemStock(StockTable, id, delta); }
 
+std::uint8_t RefilledCount(int count, int inUse, int target, int cap) {
+    if (count + inUse >= target) {
+        return static_cast<std::uint8_t>(std::clamp(count, 0, 255));
+    }
+    return static_cast<std::uint8_t>(std::clamp(std::min(target, cap - inUse), 0, 255));
+}
+
 // ---- unequip family
 
 int UnequipWeapon(StockRecord& stock, UnitRecord* record, int slot) {

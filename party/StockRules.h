@@ -35,6 +35,11 @@ std::uint8_t AdjustOptionStockGlobal(std::uint8_t id, int delta, const UnitRecor
 std::uint8_t AdjustMagicStockGlobal(std::uint8_t id, int delta, const UnitRecord* record);
 std::uint8_t AdjustGrowthItemStockGlobal(std::uint8_t id, int delta);
 
+// The count a restock sets for an id: when the count and the pieces in use stay below `target`,
+// the count becomes `target`, but never more than the cap leaves beside the pieces in use (a
+// restock must not create pieces the cap forbids); otherwise the count stays.
+std::uint8_t RefilledCount(int count, int inUse, int target, int cap);
+
 // ---- unequip family
 // Each empties one slot of the record and returns 1 when it held something, else 0 (also for no
 // record or a slot the record does not have).

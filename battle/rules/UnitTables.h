@@ -1,6 +1,7 @@
 // The two global tables of unit records: the battle's units and the knights' set-ups. Both are
-// stored whole in the save image; neither has built-in contents (scenario data fills the battle
-// units, the sortie and the mission result move units between the two).
+// stored whole in the save image. The battle units have no built-in contents (scenario data fills
+// them, the sortie and the mission result move units between the two tables); the knights' set-ups
+// start as the party a new game begins with.
 #pragma once
 
 #include <array>
@@ -23,7 +24,11 @@ extern KnightUnitRows KnightUnitTable;
 // number; rows 0 and 64 are left as they are.
 void SetKnightUnitRowNumbers();
 
-// Both tables back to their state at program start (all rows zero).
+// The knights' set-ups of a new game: each starting knight's machine with its default set-up and
+// its combat options; every other row zero.
+KnightUnitRows BuiltInKnightUnitTable();
+
+// Both tables back to their state at program start.
 void ResetUnitTables();
 
 static_assert(rec::CountedSize<BattleUnitRows>() == 256 * 328);

@@ -56,5 +56,8 @@ static_assert(rec::CountedSize<StockRecord>() == StockRecord::kWireSize);
 // The party's stock. The equipment screens edit a copy of the same layout and commit it.
 extern StockRecord StockTable;
 
-// StockTable back to its state at program start (nothing owned, no supply flag).
+// What a new game's party owns besides its set-ups (no supply flag is set).
+StockRecord BuiltInStockTable();
+
+// StockTable back to its state at program start.
 void ResetStockTable();

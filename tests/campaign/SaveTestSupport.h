@@ -34,7 +34,7 @@ inline void ChangeEveryTable() {
     StockTable.growthItemSupply[63] = 1;
     CharacterTable[1].levels[0] = 20;
     CharacterTable[254].face = 77;
-    KnightUnitTable[1].machineType = 8;
+    KnightUnitTable[1].machineType = 11;
     KnightUnitTable[64].magic[21] = 58;
     SortiePairTable[0] = {1, 17};
     g_reservedTable3[16].word = 0xABCD;

@@ -88,13 +88,43 @@ TEST_F(SaveTest, NewGameImageHoldsTheBuiltInTables) {
     EXPECT_EQ(Plain(block, 131282 + 3 * 144 + 140), 85);
     EXPECT_EQ(Plain(block, 131282 + 1 * 144 + 128), 351 & 0xFF);
     EXPECT_EQ(Plain(block, 131282 + 1 * 144 + 129), 351 >> 8);
-    // Knight bytes are set by the main window at start, not built in.
-    EXPECT_EQ(Plain(block, 19107 + 1 * 328 + 1), 0);
+    // Knight bytes of the rows without a starting set-up are set by the main window at start.
+    EXPECT_EQ(Plain(block, 19107 + 1 * 328 + 1), 1);
+    EXPECT_EQ(Plain(block, 19107 + 7 * 328 + 1), 0);
     SetKnightUnitRowNumbers();
     const SaveBlock numbered = BuildSaveBlock(kSaveKindField);
     EXPECT_EQ(Plain(numbered, 19107 + 1 * 328 + 1), 1);
+    EXPECT_EQ(Plain(numbered, 19107 + 7 * 328 + 1), 7);
     EXPECT_EQ(Plain(numbered, 19107 + 63 * 328 + 1), 63);
     EXPECT_EQ(Plain(numbered, 19107 + 64 * 328 + 1), 0);
+}
+
+// The new game's party: the knights' set-ups and what the party owns, as built in.
+TEST_F(SaveTest, NewGameImageHoldsTheStartingParty) {
+    const SaveBlock block = BuildSaveBlock(kSaveKindField);
+    std::vector<std::uint8_t> plain(block.begin() + save_offset::kBody, block.end());
+    for (std::uint8_t& b : plain) {
+        b = static_cast<std::uint8_t>(~b);
+    }
+    SaveBody body;
+    ASSERT_TRUE(rec::Decode(plain, body));
+    EXPECT_EQ(body.knightUnits, BuiltInKnightUnitTable());
+    EXPECT_EQ(body.stock, BuiltInStockTable());
+    EXPECT_EQ(body.characters, BuiltInCharacterTable());
+    EXPECT_EQ(Plain(block, 19107 + 1 * 328 + 0), 8) << "knight 1 rides machine 8";
+    EXPECT_EQ(Plain(block, 19107 + 2 * 328 + 0), 9);
+    EXPECT_EQ(Plain(block, 19107 + 1 * 328 + 83), 3) << "with the machine's default weapon";
+    EXPECT_EQ(Plain(block, 67 + 122), 6) << "and six quivers of arrows in stock";
+    EXPECT_EQ(Plain(block, 67 + 128 + 8), 1) << "a spare machine 8";
+
+    // Built and applied over other tables, the image gives every table back byte for byte.
+    const std::vector<std::uint8_t> saved = savetest::TablesSnapshot();
+    savetest::ChangeEveryTable();
+    KnightUnitTable = {};
+    StockTable = {};
+    ASSERT_EQ(ApplySaveBlock(block), 1);
+    EXPECT_EQ(savetest::TablesSnapshot(), saved);
+    EXPECT_EQ(KnightUnitTable, BuiltInKnightUnitTable());
 }
 
 // A distinctive value in each table lands where the image layout puts it.

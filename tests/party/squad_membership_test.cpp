@@ -18,6 +18,7 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset() {
         ResetUnitTables();
+        KnightUnitTable = {};  // set-ups of this test's own
         SetKnightUnitRowNumbers();
         ResetCharacterTable();
         SquadTable = {};

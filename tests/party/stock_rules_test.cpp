@@ -324,3 +324,27 @@ TEST_F(StockRulesTest, WeaponSlotValuesOfAKnightsSetUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StockRefill, ARestockNeverSetsMoreThanTheCapLeaves) {
+    struct Case {
+        int count, inUse, target, cap;
+        int result;
+    };
+    const Case cases[] = {
+        {0, 0, 3, 5, 3},  // set, not added
+        {1, 1, 3, 5, 3},
+        {2, 1, 3, 5, 2},  // already at the target with the pieces in use
+        {4, 0, 3, 5, 4},  // more than the target: kept
+        {0, 3, 5, 4, 1},  // the cap leaves one beside the three in use
+        {0, 0, 2, 0, 0},  // cap 0: nothing is created
+        {0, 6, 9, 4, 0},  // more in use than the cap
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RefilledCount(c.count, c.inUse, c.target, c.cap), c.result)
+            << c.count << " + " << c.inUse << " to " << c.target << " cap " << c.cap;
+    }
+}
+
+}  // namespace

@@ -103,9 +103,12 @@ TEST(UnitTablesTest, StartUpNumbersKnightRowsOneToSixtyThree) {
     SetKnightUnitRowNumbers();
     EXPECT_EQ(KnightUnitTable[0].knight, 0xEE);
     EXPECT_EQ(KnightUnitTable[64].knight, 0xDD);
+    const KnightUnitRows builtIn = BuiltInKnightUnitTable();
     for (std::size_t row = 1; row <= 63; ++row) {
         EXPECT_EQ(KnightUnitTable[row].knight, row) << "row " << row;
-        EXPECT_EQ(KnightUnitTable[row].machineType, 0) << "row " << row;
+        UnitRecord numbered = builtIn[row];
+        numbered.knight = static_cast<std::uint8_t>(row);
+        EXPECT_EQ(KnightUnitTable[row], numbered) << "only the knight byte changes, row " << row;
     }
     ResetUnitTables();
     EXPECT_EQ(KnightUnitTable[64].knight, 0);
