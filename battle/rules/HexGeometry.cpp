@@ -81,8 +81,8 @@ std::span<const RingCell> RingOrder(int parity, int radius) {
         [] {
             std::vector<RingCell> cells;
             WalkRings({0, 0}, kLinePathReach, [&](plat::POINT c, int r) {
-                cells.push_back({static_cast<std::int8_t>(c.x), static_cast<std::int8_t>(c.y), static_cast<std::uint8_t>(r),
-                                 static_cast<std::int16_t>(c.y * kLineWindowSide + c.x)});
+                cells.push_back({static_cast<std::int8_t>(c.x), static_cast<std::int8_t>(c.y),
+                                 static_cast<std::uint8_t>(r), static_cast<std::int16_t>(c.y * kLineWindowSide + c.x)});
             });
             return cells;
         }(),
@@ -90,7 +90,8 @@ std::span<const RingCell> RingOrder(int parity, int radius) {
             std::vector<RingCell> cells;
             WalkRings({0, 1}, kLinePathReach, [&](plat::POINT c, int r) {
                 cells.push_back({static_cast<std::int8_t>(c.x), static_cast<std::int8_t>(c.y - 1),
-                                 static_cast<std::uint8_t>(r), static_cast<std::int16_t>((c.y - 1) * kLineWindowSide + c.x)});
+                                 static_cast<std::uint8_t>(r),
+                                 static_cast<std::int16_t>((c.y - 1) * kLineWindowSide + c.x)});
             });
             return cells;
         }(),

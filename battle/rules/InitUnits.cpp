@@ -30,6 +30,7 @@ void CInit::InitBattleUnits(const CUnitData& data) {
         u.supply = machine.supply;
         u.sorceryValue = AsByte(data.ValueWisSpi(u));
         u.divineValue = AsByte(data.ValuePieSpi(u));
-        u.optionPoints = {AsByte(data.PairStatStrAgi(u)), AsByte(data.PairStatSenStr(u)), AsByte(data.PairStatAgiStr(u))};
+        u.optionPoints = {AsByte(data.PairStatStrAgi(u)), AsByte(data.PairStatSenStr(u)),
+                          AsByte(data.PairStatAgiStr(u))};
     }
 }

@@ -202,7 +202,8 @@ TEST(CellsWithinTest, MatchesThePlainRuleOnRoughMaps) {
                 if (roll >= 95) height = static_cast<std::uint8_t>(next(2) ? 0 : 55 + next(10));
                 map.SetGround(x, y, height, kind);
                 if (next(100) < 8) {
-                    PutObstacle(map, x, y, static_cast<std::uint8_t>(next(8)), static_cast<std::uint8_t>(next(3) == 0 ? 255 : next(255)),
+                    PutObstacle(map, x, y, static_cast<std::uint8_t>(next(8)),
+                                static_cast<std::uint8_t>(next(3) == 0 ? 255 : next(255)),
                                 static_cast<std::uint8_t>(next(4)));
                 }
             }

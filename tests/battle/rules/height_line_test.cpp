@@ -115,7 +115,8 @@ TEST(LineWalkTest, EndsOnTheTargetWithinItsDistance) {
 // line within its reach, from starts of both row parities in the middle, at the edges and in the
 // corners of the usable area (where the table's cells are filtered afterwards).
 TEST(LineWalkTest, TableOfShortLinesMatchesTheRule) {
-    const POINT starts[] = {{24, 24}, {24, 25}, {1, 1}, {2, 2}, {48, 48}, {47, 47}, {1, 30}, {48, 17}, {30, 1}, {9, 48}};
+    const POINT starts[] = {{24, 24}, {24, 25}, {1, 1},   {2, 2},  {48, 48},
+                            {47, 47}, {1, 30},  {48, 17}, {30, 1}, {9, 48}};
     for (const POINT from : starts) {
         for (int variant = 0; variant < 2; ++variant) {
             for (int dy = -hex::kLinePathReach; dy <= hex::kLinePathReach; ++dy) {
