@@ -43,6 +43,9 @@ namespace obstacle {
 inline constexpr std::uint8_t kSolid = 0;
 inline constexpr std::uint8_t kLow = 1;
 inline constexpr std::uint8_t kOther = 2;  // solid for movement, drawn as its own kind
+// Solid for movement as well; the raid's gatehouse is built of it, the charge that a detonation
+// on it sets off and that the scenario's obstacle hook looks for.
+inline constexpr std::uint8_t kCharge = 6;
 inline constexpr std::uint8_t kDeck = 3;
 inline constexpr std::uint8_t kIndestructible = 255;
 }  // namespace obstacle

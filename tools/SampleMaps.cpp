@@ -217,7 +217,7 @@ MapImage Raid() {
     for (const MapCell t : {MapCell{37, 12}, MapCell{45, 12}, MapCell{37, 24}, MapCell{45, 24}}) {
         c.Put(t.x, t.y, 10, kSolid, kIndestructible);
     }
-    for (const MapCell g : f.fortGate) c.Put(g.x, g.y, 6, kSolid, 120);
+    for (const MapCell g : f.fortGate) c.Put(g.x, g.y, 6, obstacle::kCharge, 120);
     for (const MapCell k : {MapCell{42, 17}, MapCell{43, 17}, MapCell{42, 18}, MapCell{43, 18}, MapCell{42, 19}}) {
         c.Put(k.x, k.y, 12, kSolid, kIndestructible);
     }

@@ -9,7 +9,8 @@
 //   map 5   the mountain pass (50 x 50): two ridges with a pass between them, a mountain lake,
 //           a ruined castle on a spur and a stream
 // Every full map uses every terrain kind of the built-in table (1-19 and 40, 0 around the edge,
-// 63 for cliffs) and obstacles of every type (0 solid, 1 low, 3 decks and bridges, 2 other).
+// 63 for cliffs) and obstacles of every type (0 solid, 1 low, 3 decks and bridges, 2 other; the
+// raid's gatehouse is of type 6).
 //
 // The cells that the built-in scenario rules of scenarios 3 and 4 name (the watched area, the
 // barricades and houses they remove, the points the enemy heads for, the fort's gate) are laid

@@ -120,7 +120,9 @@ TEST_F(SampleMapsTest, FullMapsUseEveryTerrainAndObstacle) {
             raisedBridge |= o.type == kObstacleDeck && o.hp == kIndestructible && o.z > 0;
             plankBridge |= o.DamagedDeck();
         }
-        EXPECT_EQ(types, (std::set<int>{0, 1, 2, 3})) << "map " << n;
+        // Map 4's gatehouse adds type 6.
+        const std::set<int> expected = n == 4 ? std::set<int>{0, 1, 2, 3, 6} : std::set<int>{0, 1, 2, 3};
+        EXPECT_EQ(types, expected) << "map " << n;
         EXPECT_TRUE(raisedBridge) << "map " << n;
         EXPECT_TRUE(plankBridge) << "map " << n;
     }
@@ -136,6 +138,7 @@ TEST_F(SampleMapsTest, ScenarioCellsAreWhereTheRulesExpectThem) {
         for (const MapCell g : f.gates) {
             const ObstacleCell o = map.Obstacle(g.x, g.y);
             EXPECT_TRUE(o.hp >= 1 && o.hp <= 254) << n << " gate " << g.x << "," << g.y;
+            EXPECT_NE(o.type, 6) << n << " gate " << g.x << "," << g.y;
         }
         const auto isGate = [&](MapCell c) {
             for (const MapCell g : f.gates) {
@@ -155,6 +158,7 @@ TEST_F(SampleMapsTest, ScenarioCellsAreWhereTheRulesExpectThem) {
         for (const MapCell g : f.fortGate) {
             const ObstacleCell o = map.Obstacle(g.x, g.y);
             EXPECT_TRUE(o.hp >= 1 && o.hp <= 254) << n << " fort gate " << g.x << "," << g.y;
+            EXPECT_EQ(o.type, 6) << n << " fort gate " << g.x << "," << g.y;
         }
         EXPECT_EQ(f.fortGate.size(), n == 4 ? 10u : 0u);
     }
