@@ -152,6 +152,24 @@ void DrawLayerOverGround(Frame& frame, const PictureLayer& layer, std::uint32_t 
     }
 }
 
+void DrawLayerOverPicture(Frame& frame, const PictureLayer& layer, const Frame& under) {
+    for (int y = 0; y < frame.height; ++y) {
+        std::uint32_t* to = frame.Row(y);
+        const std::uint32_t* from = layer.Row(y);
+        const std::uint32_t* below = under.Row(y);
+        for (const AlphaRun& run : layer.Runs(y)) {
+            std::uint32_t* out = to + run.start;
+            const std::size_t bytes = static_cast<std::size_t>(run.length) * 4;
+            if (run.alpha == RowAlpha::Opaque) {
+                std::memcpy(out, from + run.start, bytes);
+            } else {
+                std::memcpy(out, below + run.start, bytes);
+                if (run.alpha == RowAlpha::Mixed) BlendSpan(out, from + run.start, run.length);
+            }
+        }
+    }
+}
+
 void OutlineDraw(Frame& frame, const QueuedDraw& draw) {
     const Box dst = draw.wholeFrame ? Box{0, 0, frame.width, frame.height} : ToBox(draw.dest);
     const Box b = Intersect(dst, {0, 0, frame.width, frame.height});

@@ -33,6 +33,8 @@ bool CoversFrame(const Frame& frame, const PictureLayer& layer, const QueuedDraw
 // A covering draw onto a frame of the ground colour, in one pass: the same result as filling the
 // frame and drawing, without writing the frame twice.
 void DrawLayerOverGround(Frame& frame, const PictureLayer& layer, std::uint32_t ground);
+// The same over a whole picture of the frame's size (the battle map) instead of one colour.
+void DrawLayerOverPicture(Frame& frame, const PictureLayer& layer, const Frame& under);
 // A one-pixel white frame around the draw's destination (the outline debug switch).
 void OutlineDraw(Frame& frame, const QueuedDraw& draw);
 

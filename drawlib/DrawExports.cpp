@@ -4,7 +4,6 @@
 #include "drawlib/DrawLibrary.h"
 
 extern "C" __attribute__((visibility("default"))) draw::IDllDraw* DllDrawCreate(int version, void* host) {
-    (void)host;
     if (version != draw::kInterfaceVersion) return nullptr;
-    return new draw::DrawLibrary();
+    return new draw::DrawLibrary(static_cast<const draw::HostServices*>(host));
 }

@@ -1,10 +1,13 @@
 #include "drawlib/DrawLibrary.h"
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "drawlib/BmpShot.h"
+#include "drawlib/MapPicker.h"
 
 namespace draw {
 namespace {
@@ -42,6 +45,8 @@ int DrawLibrary::CreateDevice(WindowRef window, int width, int height, int fullS
     m_window = window.handle;
     m_fullScreen = fullScreen != 0;
     m_frame.Resize(width, height);
+    m_mapFrame.Resize(width, height);
+    m_paintedRevision = 0;
     m_composed = false;
     m_frameChanged = true;
     g_withDevice = this;
@@ -99,20 +104,53 @@ int DrawLibrary::DrawPictureLayer(int layer, int, int, const Rect* dest, const R
 
 bool DrawLibrary::NeedsCompose(int layerMask) const {
     return !m_composed || m_layersChanged || !(m_queue == m_composedQueue) || layerMask != m_composedMask ||
-           m_renderFlags != m_composedFlags;
+           m_renderFlags != m_composedFlags || ((layerMask & 2) && (m_scene.Revision() != m_composedRevision ||
+                                                                    !m_scene.Effects().Empty()));
+}
+
+std::uint64_t DrawLibrary::NowMs() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool DrawLibrary::PrepareMap() {
+    // The view is asked for anew each time: the game's arrays may have moved since.
+    MapView view;
+    if (m_frame.width == 0 || !m_scene.View(view)) return false;
+    m_projection.Set(m_scene.GetCamera(), m_frame.width, m_frame.height);
+    return m_layout.Build(m_scene, view, m_projection);
+}
+
+void DrawLibrary::PaintMap() {
+    const bool effects = m_scene.EffectsRunning(m_tick, NowMs());
+    if (!effects && !m_paintedEffects && m_paintedRevision == m_scene.Revision() && m_paintedFlags == m_renderFlags)
+        return;
+    m_painter.PaintGround(m_mapFrame, m_scene);
+    m_painter.PaintMap(m_mapFrame, m_scene, m_layout, m_projection, (m_renderFlags & kRenderFlagPickView) != 0, m_tick,
+                       NowMs());
+    m_paintedRevision = m_scene.Revision();
+    m_paintedFlags = m_renderFlags;
+    m_paintedEffects = effects;
 }
 
 void DrawLibrary::Compose(int layerMask) {
-    // The 3D map (mask value 2) will be drawn first once it exists; until then the ground is
-    // black.
+    // Under the picture layers: the battle map (mask value 2) when one is loaded, else black.
     constexpr std::uint32_t kGround = 0xFF000000u;
+    const bool map = (layerMask & 2) != 0 && PrepareMap();
+    if (map) PaintMap();
     const bool layersOn = (layerMask & 1) != 0 && (m_renderFlags & kRenderFlagPictureLayers) != 0;
     const std::vector<QueuedDraw> draws = layersOn ? m_queue.InDrawingOrder() : std::vector<QueuedDraw>{};
     std::size_t next = 0;
-    // The usual first draw is the full-screen front picture: it and the ground go in one pass.
+    // The usual first draw is the full-screen front picture: it and what lies under it go in
+    // one pass.
     if (!draws.empty() && CoversFrame(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], draws[0])) {
-        DrawLayerOverGround(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], kGround);
+        if (map)
+            DrawLayerOverPicture(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], m_mapFrame);
+        else
+            DrawLayerOverGround(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], kGround);
         next = 1;
+    } else if (map) {
+        m_frame.pixels = m_mapFrame.pixels;
     } else {
         m_frame.Fill(kGround);
     }
@@ -125,7 +163,30 @@ void DrawLibrary::Compose(int layerMask) {
     m_composedQueue = m_queue;
     m_composedMask = layerMask;
     m_composedFlags = m_renderFlags;
+    m_composedRevision = m_scene.Revision();
     m_frameChanged = true;
+}
+
+int DrawLibrary::Pick(int mode, float x, float y) {
+    // 0 is "nothing": the game takes -1 for picking switched off.
+    constexpr int kPickingOff = 9;
+    if (mode == kPickingOff || !std::isfinite(x) || !std::isfinite(y) || !PrepareMap()) return 0;
+    const Vec2 screen{(x + 1.0f) * 0.5f * static_cast<float>(m_frame.width),
+                      (1.0f - y) * 0.5f * static_cast<float>(m_frame.height)};
+    const int id = PickCell(m_layout, m_projection, screen);
+    return id < 0 ? 0 : id;
+}
+
+int DrawLibrary::IsPickValid(int id) {
+    MapView view;
+    if ((id & 0xFFFF) == 0 || !m_scene.View(view)) return 0;
+    return m_scene.Area(view).Contains(id & 0xFF, (id >> 8) & 0xFF) ? 1 : 0;
+}
+
+int DrawLibrary::IsEffectRunning() { return m_scene.EffectsRunning(m_tick, NowMs()) ? 1 : 0; }
+
+void DrawLibrary::AddEffect(std::uint32_t cell, int effect, int delay, float scale) {
+    m_scene.AddEffect(cell, effect, delay, scale, m_tick, NowMs());
 }
 
 int DrawLibrary::DrawFrame(int layerMask) {

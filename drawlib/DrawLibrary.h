@@ -1,21 +1,26 @@
-// The library's object behind IDllDraw: picture layers and the list of picture draws, composed
-// in memory into one frame and shown through the SDL device on the game's window.
+// The library's object behind IDllDraw: the battle map with its marks, the picture layers and
+// the list of picture draws, composed in memory into one frame and shown through the SDL device
+// on the game's window.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "drawlib/BattleScene.h"
 #include "drawlib/Composer.h"
 #include "drawlib/DrawInterface.h"
 #include "drawlib/DrawQueue.h"
+#include "drawlib/MapLayout.h"
+#include "drawlib/MapPainter.h"
 #include "drawlib/PictureLayer.h"
 #include "drawlib/SdlDevice.h"
+#include "drawlib/ViewProjection.h"
 
 namespace draw {
 
 class DrawLibrary final : public IDllDraw {
 public:
-    DrawLibrary() = default;
+    explicit DrawLibrary(const HostServices* host) : m_scene(host) {}
     DrawLibrary(const DrawLibrary&) = delete;
     DrawLibrary& operator=(const DrawLibrary&) = delete;
 
@@ -23,15 +28,61 @@ public:
     void ReleaseDevice() override;
     int CreateDevice(WindowRef window, int width, int height, int fullScreen, int extra, int reserved) override;
     int ResetDevice(int width, int height, int fullScreen, int extra) override;
+    void SetGroundImage(const void* topRow, int strideBytes, int width, int height) override {
+        m_scene.SetGroundImage(topRow, strideBytes, width, height);
+    }
+    void ShowGround(int on) override { m_scene.ShowGround(on != 0); }
+    int LoadMap(int mapNo) override { return m_scene.LoadMap(mapNo); }
+    void SetMapArea(int firstColumn, int firstRow, int lastColumn, int lastRow) override {
+        m_scene.SetArea(firstColumn, firstRow, lastColumn, lastRow);
+    }
+    void SetVisibleObjects(const std::uint32_t* positions, int count) override {
+        m_scene.SetVisibleObjects(positions, count);
+    }
+    void SetCamera(float x, float y, float z, float yaw, float pitch, float zoom) override {
+        m_scene.SetCamera({x, y, z, yaw, pitch, zoom});
+    }
     void SetTick(std::uint32_t tick) override { m_tick = tick; }
     void SetRenderFlags(std::uint32_t flags) override { m_renderFlags = flags; }
     void SetDebugLevel(int level, int) override { m_debugLevel = level; }
     int CanDebug() override;
+    int Pick(int mode, float x, float y) override;
+    int IsPickValid(int id) override;
     MessageFilter GetMessageFilter() override;
     int DrawFrame(int layerMask) override;
     int Present() override;
     int RestoreDevice() override { return m_device.Restore(); }
     int IsDeviceLost() override { return m_device.Lost() ? 1 : 0; }
+    void SetNumber(std::uint32_t cell, int number, std::uint32_t colour) override {
+        m_scene.SetNumber(cell, number, colour);
+    }
+    void RemoveNumber(std::uint32_t cell) override { m_scene.RemoveNumber(cell); }
+    void ClearNumbers() override { m_scene.ClearNumbers(); }
+    void AddUnitMarker(std::uint32_t cell, int kind, std::uint32_t state, int value, int extra) override {
+        m_scene.AddUnitMarker(cell, kind, state, value, extra);
+    }
+    void SetHighlight(int id) override { m_scene.SetHighlight(id); }
+    void ClearUnitMarkers() override { m_scene.ClearUnitMarkers(); }
+    int IsEffectRunning() override;
+    void AddEffect(std::uint32_t cell, int effect, int delay, float scale) override;
+    void SetFixedMark(std::uint32_t cell, int id) override { m_scene.SetFixedMark(cell, id); }
+    void SetMapMark(std::uint32_t cell, int id) override { m_scene.SetMapMark(cell, id); }
+    void SetUnitMark(std::uint32_t cell, int id) override { m_scene.SetUnitMark(cell, id); }
+    void SetCursorMark(std::uint32_t cell, int id) override { m_scene.SetCursorMark(cell, id); }
+    void ClearUnitMarks() override { m_scene.ClearUnitMarks(); }
+    void ClearEffectMarks() override { m_scene.ClearEffectMarks(); }
+    void SetLayerLook(int layer, int texture, std::uint32_t colour, int value) override {
+        m_scene.SetLayerLook(layer, texture, colour, value);
+    }
+    void ClearLayer(int layer) override { m_scene.ClearLayer(layer); }
+    void AddLayerCell(int layer, std::uint32_t cell) override { m_scene.AddLayerCell(layer, cell); }
+    void RemoveLayerCell(int layer, std::uint32_t cell) override { m_scene.RemoveLayerCell(layer, cell); }
+    void SetLayerCells(int layer, const std::uint32_t* cells, int count) override {
+        m_scene.SetLayerCells(layer, cells, count);
+    }
+    void SetLayerHeights(int layer, CellHeightCallback heights) override { m_scene.SetLayerHeights(layer, heights); }
+    void SetCellMask(const std::uint8_t* mask, int count) override { m_scene.SetCellMask(mask, count); }
+    void SetDarkColour(std::uint32_t colour) override { m_scene.SetDarkColour(colour); }
     void ClearPictureLayer(int layer) override;
     int SetPictureLayer(int layer, const void* topRow, int strideBytes, int width, int height) override;
     void BeginPictureDraws() override { m_queue.Begin(); }
@@ -39,10 +90,19 @@ public:
     int SaveScreenShot(const char* fileName) override;
     int SaveRegionShot(const char* fileName) override;
 
+    // For the library's own tests: the scene, and the map composed as the next frame shows it.
+    const BattleScene& Scene() const { return m_scene; }
+    const ViewProjection& Projection() const { return m_projection; }
+    const Frame& ComposedFrame() const { return m_frame; }
+
 private:
     ~DrawLibrary();
     bool NeedsCompose(int layerMask) const;
     void Compose(int layerMask);
+    // Brings the layout and the projection up to the scene; false when no map can be drawn.
+    bool PrepareMap();
+    void PaintMap();
+    static std::uint64_t NowMs();
     static int Filter(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
     SdlDevice m_device;
@@ -51,12 +111,23 @@ private:
     std::array<PictureLayer, kPictureLayerCount> m_layers;
     DrawQueue m_queue;
     Frame m_frame;
+    BattleScene m_scene;
+    ViewProjection m_projection;
+    MapLayout m_layout;
+    MapPainter m_painter;
+    Frame m_mapFrame;          // the map as last painted, under the picture layers
+    bool m_layoutReady = false;
+    std::uint64_t m_layoutRevision = 0;
+    std::uint64_t m_paintedRevision = 0;
+    std::uint32_t m_paintedFlags = 0;
+    bool m_paintedEffects = false;
 
     // What the frame was last composed from; a frame with the same inputs is not composed again.
     bool m_composed = false;
     bool m_layersChanged = true;
     DrawQueue m_composedQueue;
     int m_composedMask = 0;
+    std::uint64_t m_composedRevision = 0;
     std::uint32_t m_composedFlags = 0;
     bool m_frameChanged = true;  // composed since the last present
 

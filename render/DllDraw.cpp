@@ -13,10 +13,27 @@
 #include "platform/NativeWindow.h"
 #include "render/DrawTexts.h"
 #include "render/LibraryPath.h"
+#include "render/SceneServices.h"
 
 namespace {
 
 DllDrawCreateProc g_factoryOverride = nullptr;
+
+// The library reads the loaded tactical map through the scene's map view.
+int HostMapView(int, draw::MapView* out) {
+    BattleMapView v;
+    if (!out || !GetBattleMapView(v)) return 0;
+    out->width = v.width;
+    out->height = v.height;
+    out->heights = v.heights;
+    out->kinds = v.kinds;
+    out->obstacles = v.obstacles;
+    out->objectCells = v.objectCells;
+    out->objectCount = v.objectCount;
+    return 1;
+}
+
+const draw::HostServices g_hostServices{sizeof(draw::HostServices), &HostMapView};
 
 std::string CurrentDirectory() {
     std::error_code ec;
@@ -68,7 +85,7 @@ bool CDllDraw::Load(plat::HWND owner) {
             return false;
         }
     }
-    m_interface = create(draw::kInterfaceVersion, nullptr);
+    m_interface = create(draw::kInterfaceVersion, const_cast<draw::HostServices*>(&g_hostServices));
     if (!m_interface) {
         BindingFailed(owner, kTextDllDrawCreateFailed, nullptr);
         Free();
@@ -118,6 +135,42 @@ int CDllDraw::ResetDevice(int width, int height, int fullScreen, int extra) {
     if (!m_interface) return 0;
     FolderScope in(*this);
     return m_interface->ResetDevice(width, height, fullScreen, extra);
+}
+
+void CDllDraw::SetGroundImage(const void* topRow, int strideBytes, int width, int height) {
+    if (!m_interface) return;
+    FolderScope in(*this);
+    m_interface->SetGroundImage(topRow, strideBytes, width, height);
+}
+
+int CDllDraw::LoadMap(int mapNo) {
+    if (!m_interface) return 0;
+    FolderScope in(*this);
+    return m_interface->LoadMap(mapNo);
+}
+
+void CDllDraw::SetMapArea(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+    if (!m_interface) return;
+    FolderScope in(*this);
+    m_interface->SetMapArea(firstColumn, firstRow, lastColumn, lastRow);
+}
+
+void CDllDraw::SetVisibleObjects(const std::uint32_t* positions, int count) {
+    if (!m_interface) return;
+    FolderScope in(*this);
+    m_interface->SetVisibleObjects(positions, count);
+}
+
+void CDllDraw::SetCamera(float x, float y, float z, float yaw, float pitch, float zoom) {
+    if (!m_interface) return;
+    FolderScope in(*this);
+    m_interface->SetCamera(x, y, z, yaw, pitch, zoom);
+}
+
+int CDllDraw::Pick(int mode, float x, float y) {
+    if (!m_interface) return 0;
+    FolderScope in(*this);
+    return m_interface->Pick(mode, x, y);
 }
 
 void CDllDraw::SetTick(std::uint32_t tick) {
@@ -190,3 +243,73 @@ int CDllDraw::DrawPictureLayer(int layer, int key, int mode, const plat::RECT* d
 int CDllDraw::SaveScreenShot(const char* fileName) { return m_interface ? m_interface->SaveScreenShot(fileName) : 0; }
 
 int CDllDraw::SaveRegionShot(const char* fileName) { return m_interface ? m_interface->SaveRegionShot(fileName) : 0; }
+
+// The operations of the battle map called on the interface directly.
+void CDllDraw::ShowGround(int on) {
+    if (m_interface) m_interface->ShowGround(on);
+}
+int CDllDraw::IsPickValid(int id) { return m_interface ? m_interface->IsPickValid(id) : 0; }
+void CDllDraw::SetNumber(std::uint32_t cell, int number, std::uint32_t colour) {
+    if (m_interface) m_interface->SetNumber(cell, number, colour);
+}
+void CDllDraw::RemoveNumber(std::uint32_t cell) {
+    if (m_interface) m_interface->RemoveNumber(cell);
+}
+void CDllDraw::ClearNumbers() {
+    if (m_interface) m_interface->ClearNumbers();
+}
+void CDllDraw::AddUnitMarker(std::uint32_t cell, int kind, std::uint32_t state, int value, int extra) {
+    if (m_interface) m_interface->AddUnitMarker(cell, kind, state, value, extra);
+}
+void CDllDraw::SetHighlight(int id) {
+    if (m_interface) m_interface->SetHighlight(id);
+}
+void CDllDraw::ClearUnitMarkers() {
+    if (m_interface) m_interface->ClearUnitMarkers();
+}
+int CDllDraw::IsEffectRunning() { return m_interface ? m_interface->IsEffectRunning() : 0; }
+void CDllDraw::AddEffect(std::uint32_t cell, int effect, int delay, float scale) {
+    if (m_interface) m_interface->AddEffect(cell, effect, delay, scale);
+}
+void CDllDraw::SetFixedMark(std::uint32_t cell, int id) {
+    if (m_interface) m_interface->SetFixedMark(cell, id);
+}
+void CDllDraw::SetMapMark(std::uint32_t cell, int id) {
+    if (m_interface) m_interface->SetMapMark(cell, id);
+}
+void CDllDraw::SetUnitMark(std::uint32_t cell, int id) {
+    if (m_interface) m_interface->SetUnitMark(cell, id);
+}
+void CDllDraw::SetCursorMark(std::uint32_t cell, int id) {
+    if (m_interface) m_interface->SetCursorMark(cell, id);
+}
+void CDllDraw::ClearUnitMarks() {
+    if (m_interface) m_interface->ClearUnitMarks();
+}
+void CDllDraw::ClearEffectMarks() {
+    if (m_interface) m_interface->ClearEffectMarks();
+}
+void CDllDraw::SetLayerLook(int layer, int texture, std::uint32_t colour, int value) {
+    if (m_interface) m_interface->SetLayerLook(layer, texture, colour, value);
+}
+void CDllDraw::ClearLayer(int layer) {
+    if (m_interface) m_interface->ClearLayer(layer);
+}
+void CDllDraw::AddLayerCell(int layer, std::uint32_t cell) {
+    if (m_interface) m_interface->AddLayerCell(layer, cell);
+}
+void CDllDraw::RemoveLayerCell(int layer, std::uint32_t cell) {
+    if (m_interface) m_interface->RemoveLayerCell(layer, cell);
+}
+void CDllDraw::SetLayerCells(int layer, const std::uint32_t* cells, int count) {
+    if (m_interface) m_interface->SetLayerCells(layer, cells, count);
+}
+void CDllDraw::SetLayerHeights(int layer, draw::CellHeightCallback heights) {
+    if (m_interface) m_interface->SetLayerHeights(layer, heights);
+}
+void CDllDraw::SetCellMask(const std::uint8_t* mask, int count) {
+    if (m_interface) m_interface->SetCellMask(mask, count);
+}
+void CDllDraw::SetDarkColour(std::uint32_t colour) {
+    if (m_interface) m_interface->SetDarkColour(colour);
+}

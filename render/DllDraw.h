@@ -45,9 +45,15 @@ public:
     void ReleaseDevice();
     int CreateDevice(plat::HWND window, int width, int height, int fullScreen, int extra, int reserved);
     int ResetDevice(int width, int height, int fullScreen, int extra);
+    void SetGroundImage(const void* topRow, int strideBytes, int width, int height);
+    int LoadMap(int mapNo);
+    void SetMapArea(int firstColumn, int firstRow, int lastColumn, int lastRow);
+    void SetVisibleObjects(const std::uint32_t* positions, int count);
+    void SetCamera(float x, float y, float z, float yaw, float pitch, float zoom);
     void SetTick(std::uint32_t tick);
     void SetDebugLevel(int level, int reserved);
     int CanDebug();
+    int Pick(int mode, float x, float y);
     int DrawFrame(int layerMask);
     int Present();
     int RestoreDevice();
@@ -62,6 +68,31 @@ public:
     int DrawPictureLayer(int layer, int key, int mode, const plat::RECT* dest, const plat::RECT* src);
     int SaveScreenShot(const char* fileName);
     int SaveRegionShot(const char* fileName);
+    // The battle map's marks, numbers, markers, layers and mask (IDllDraw says what each does).
+    void ShowGround(int on);
+    int IsPickValid(int id);
+    void SetNumber(std::uint32_t cell, int number, std::uint32_t colour);
+    void RemoveNumber(std::uint32_t cell);
+    void ClearNumbers();
+    void AddUnitMarker(std::uint32_t cell, int kind, std::uint32_t state, int value, int extra);
+    void SetHighlight(int id);
+    void ClearUnitMarkers();
+    int IsEffectRunning();
+    void AddEffect(std::uint32_t cell, int effect, int delay, float scale);
+    void SetFixedMark(std::uint32_t cell, int id);
+    void SetMapMark(std::uint32_t cell, int id);
+    void SetUnitMark(std::uint32_t cell, int id);
+    void SetCursorMark(std::uint32_t cell, int id);
+    void ClearUnitMarks();
+    void ClearEffectMarks();
+    void SetLayerLook(int layer, int texture, std::uint32_t colour, int value);
+    void ClearLayer(int layer);
+    void AddLayerCell(int layer, std::uint32_t cell);
+    void RemoveLayerCell(int layer, std::uint32_t cell);
+    void SetLayerCells(int layer, const std::uint32_t* cells, int count);
+    void SetLayerHeights(int layer, draw::CellHeightCallback heights);
+    void SetCellMask(const std::uint8_t* mask, int count);
+    void SetDarkColour(std::uint32_t colour);
 
 private:
     void* m_module = nullptr;

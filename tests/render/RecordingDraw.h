@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -120,6 +121,98 @@ public:
         Record(std::string("SaveScreenShot(") + name + ")");
         return 1;
     }
+    // The battle map's operations.
+    int loadMapResult = 1;
+    int pickResult = 0;
+    int pickValidResult = 1;
+    int effectRunning = 0;
+    std::vector<std::uint32_t> lastCells;    // what SetLayerCells handed over
+    std::vector<std::uint32_t> lastObjects;  // and SetVisibleObjects
+    std::vector<std::uint8_t> lastMask;
+    draw::CellHeightCallback lastHeights = nullptr;
+    float lastPickX = 0, lastPickY = 0;
+    void SetGroundImage(const void* top, int stride, int w, int h) override {
+        Record(std::string("SetGroundImage(") + (top ? "pixels," : "null,") + Join({stride, w, h}) + ")");
+    }
+    void ShowGround(int on) override { Record("ShowGround(" + std::to_string(on) + ")"); }
+    int LoadMap(int n) override {
+        Record("LoadMap(" + std::to_string(n) + ")");
+        return loadMapResult;
+    }
+    void SetMapArea(int a, int b, int c, int d) override { Record("SetMapArea(" + Join({a, b, c, d}) + ")"); }
+    void SetVisibleObjects(const std::uint32_t* p, int n) override {
+        lastObjects.assign(p, p + (p && n > 0 ? n : 0));
+        Record("SetVisibleObjects(" + std::to_string(n) + ")");
+    }
+    void SetCamera(float x, float y, float z, float yaw, float pitch, float zoom) override {
+        char text[160];
+        std::snprintf(text, sizeof text, "SetCamera(%.3f,%.3f,%.3f,%.4f,%.4f,%.4f)", x, y, z, yaw, pitch, zoom);
+        Record(text);
+    }
+    int Pick(int mode, float x, float y) override {
+        lastPickX = x;
+        lastPickY = y;
+        Record("Pick(" + std::to_string(mode) + ")");
+        return pickResult;
+    }
+    int IsPickValid(int id) override {
+        Record("IsPickValid(" + std::to_string(id) + ")");
+        return pickValidResult;
+    }
+    void SetNumber(std::uint32_t cell, int n, std::uint32_t colour) override {
+        Record("SetNumber(" + Hex(cell) + "," + std::to_string(n) + "," + Hex(colour) + ")");
+    }
+    void RemoveNumber(std::uint32_t cell) override { Record("RemoveNumber(" + Hex(cell) + ")"); }
+    void ClearNumbers() override { Record("ClearNumbers"); }
+    void AddUnitMarker(std::uint32_t cell, int kind, std::uint32_t state, int value, int extra) override {
+        Record("AddUnitMarker(" + Hex(cell) + "," + Join({kind, static_cast<int>(state), value, extra}) + ")");
+    }
+    void SetHighlight(int id) override { Record("SetHighlight(" + std::to_string(id) + ")"); }
+    void ClearUnitMarkers() override { Record("ClearUnitMarkers"); }
+    int IsEffectRunning() override {
+        Record("IsEffectRunning");
+        return effectRunning;
+    }
+    void AddEffect(std::uint32_t cell, int effect, int delay, float scale) override {
+        Record("AddEffect(" + Hex(cell) + "," + Join({effect, delay}) + "," + std::to_string(scale).substr(0, 4) + ")");
+    }
+    void SetFixedMark(std::uint32_t cell, int id) override {
+        Record("SetFixedMark(" + Hex(cell) + "," + std::to_string(id) + ")");
+    }
+    void SetMapMark(std::uint32_t cell, int id) override {
+        Record("SetMapMark(" + Hex(cell) + "," + std::to_string(id) + ")");
+    }
+    void SetUnitMark(std::uint32_t cell, int id) override {
+        Record("SetUnitMark(" + Hex(cell) + "," + std::to_string(id) + ")");
+    }
+    void SetCursorMark(std::uint32_t cell, int id) override {
+        Record("SetCursorMark(" + Hex(cell) + "," + std::to_string(id) + ")");
+    }
+    void ClearUnitMarks() override { Record("ClearUnitMarks"); }
+    void ClearEffectMarks() override { Record("ClearEffectMarks"); }
+    void SetLayerLook(int layer, int texture, std::uint32_t colour, int value) override {
+        Record("SetLayerLook(" + Join({layer, texture}) + "," + Hex(colour) + "," + std::to_string(value) + ")");
+    }
+    void ClearLayer(int layer) override { Record("ClearLayer(" + std::to_string(layer) + ")"); }
+    void AddLayerCell(int layer, std::uint32_t cell) override {
+        Record("AddLayerCell(" + std::to_string(layer) + "," + Hex(cell) + ")");
+    }
+    void RemoveLayerCell(int layer, std::uint32_t cell) override {
+        Record("RemoveLayerCell(" + std::to_string(layer) + "," + Hex(cell) + ")");
+    }
+    void SetLayerCells(int layer, const std::uint32_t* cells, int n) override {
+        lastCells.assign(cells, cells + (cells && n > 0 ? n : 0));
+        Record("SetLayerCells(" + std::to_string(layer) + "," + (cells ? "cells," : "null,") + std::to_string(n) + ")");
+    }
+    void SetLayerHeights(int layer, draw::CellHeightCallback cb) override {
+        lastHeights = cb;
+        Record("SetLayerHeights(" + std::to_string(layer) + (cb ? ",callback)" : ",null)"));
+    }
+    void SetCellMask(const std::uint8_t* mask, int n) override {
+        lastMask.assign(mask, mask + (mask && n > 0 ? n : 0));
+        Record("SetCellMask(" + std::to_string(n) + ")");
+    }
+    void SetDarkColour(std::uint32_t colour) override { Record("SetDarkColour(" + Hex(colour) + ")"); }
     int SaveRegionShot(const char* name) override {
         Record(std::string("SaveRegionShot(") + name + ")");
         return 1;
@@ -132,6 +225,11 @@ private:
     static int Filter(std::uint64_t, std::uint32_t message, std::uintptr_t, std::intptr_t) {
         filtered.push_back(std::to_string(message));
         return current ? current->filterAnswer : 0;
+    }
+    static std::string Hex(std::uint32_t v) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%X", v);
+        return text;
     }
     static std::string Join(std::initializer_list<int> values) {
         std::string s;

@@ -1,0 +1,103 @@
+// A battle for the scene objects' tests: a small tactical map and units of the test's own,
+// handed to the render core through the scene services the battle set-up fills in the game.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "render/SceneServices.h"
+#include "tests/render/RecordingDraw.h"
+
+namespace rendertest {
+
+struct FakeMap {
+    int width, height;
+    std::vector<std::uint8_t> heights, kinds, obstacles, cellStates;
+    std::vector<std::uint32_t> objectCells;
+
+    FakeMap(int w, int h, std::uint8_t ground = 2, std::uint8_t kind = 1)
+        : width(w), height(h), heights(static_cast<std::size_t>(w * h), ground),
+          kinds(static_cast<std::size_t>(w * h), kind), obstacles(static_cast<std::size_t>(w * h) * 4, 0),
+          cellStates(static_cast<std::size_t>(w * h) * BattleMapView::kCellStateBytes, 0) {}
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width + x); }
+    void Obstacle(int x, int y, int z, int hp, int type, int fix = 0) {
+        std::uint8_t* o = &obstacles[Index(x, y) * 4];
+        o[0] = static_cast<std::uint8_t>(z);
+        o[1] = static_cast<std::uint8_t>(hp);
+        o[2] = static_cast<std::uint8_t>(type);
+        o[3] = static_cast<std::uint8_t>(fix);
+        objectCells.push_back(static_cast<std::uint32_t>(Index(x, y)));
+    }
+    void CellState16(int x, int y, std::size_t offset, std::int16_t v) {
+        std::memcpy(&cellStates[Index(x, y) * BattleMapView::kCellStateBytes + offset], &v, 2);
+    }
+    BattleMapView View() const {
+        BattleMapView v;
+        v.width = width;
+        v.height = height;
+        v.heights = heights.data();
+        v.kinds = kinds.data();
+        v.obstacles = obstacles.data();
+        v.cellStates = cellStates.data();
+        v.objectCells = objectCells.empty() ? nullptr : objectCells.data();
+        v.objectCount = static_cast<std::uint32_t>(objectCells.size());
+        return v;
+    }
+};
+
+struct FakeUnit {
+    int parts = 0;
+    UnitMarkerInfo info;
+    UnitPlace place;
+};
+
+// The render core with a battle whose map and units the test sets.
+class SceneTest : public RenderCoreTest {
+protected:
+    void SetUp() override {
+        RenderCoreTest::SetUp();
+        SceneServices& s = TheSceneServices();
+        s.mapView = [this](BattleMapView& v) {
+            if (!map) return false;
+            v = map->View();
+            return true;
+        };
+        s.unitsReady = [this] { return battle; };
+        s.unitMarkInfo = [this](int unit, UnitMarkerInfo& info) {
+            auto it = units.find(unit);
+            if (it == units.end()) return 0;
+            info = it->second.info;
+            return it->second.parts;
+        };
+        s.unitPlace = [this](int unit, UnitPlace& place) {
+            auto it = units.find(unit);
+            if (it == units.end()) return false;
+            place = it->second.place;
+            return true;
+        };
+        s.effectOnSurface = [this](int spell) { return surfaceSpells.count(spell) > 0; };
+    }
+    void TearDown() override {
+        TheSceneServices() = SceneServices{};
+        RenderCoreTest::TearDown();
+    }
+    // The render core with a loaded map, ready for the test's own operations.
+    CQZDraw* CreateWithMap(FakeMap m, int mapNo = 3) {
+        map = std::make_unique<FakeMap>(std::move(m));
+        CQZDraw* draw = Create();
+        if (draw) EXPECT_EQ(draw->Terrain().LoadMap(mapNo), 1);
+        lib.Clear();
+        return draw;
+    }
+
+    std::unique_ptr<FakeMap> map;
+    bool battle = false;
+    std::map<int, FakeUnit> units;
+    std::set<int> surfaceSpells;
+};
+
+}  // namespace rendertest
