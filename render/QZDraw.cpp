@@ -35,7 +35,21 @@ CQZDraw::CQZDraw(plat::HWND window, int width, int height, int fullScreen, int e
     : m_window(window),
       m_threadId(std::this_thread::get_id()),
       m_displayMode(m_dll, window, width, height, fullScreen, extra),
-      m_pictures(m_dll) {
+      m_ground(m_dll),
+      m_pictures(m_dll),
+      m_pick(m_dll),
+      m_camera(m_dll),
+      m_terrain(m_dll, m_camera, m_pick),
+      m_cellMask(m_dll, m_buffer),
+      m_scope(m_dll, m_terrain),
+      m_grid(m_dll, m_terrain, m_buffer),
+      m_unitMarkers(m_dll, m_terrain),
+      m_effectMarks(m_dll, m_terrain),
+      m_numberMarks(m_dll, m_terrain),
+      m_objectList(m_dll, m_scope, m_grid, m_unitMarkers, m_buffer) {
+    m_camera.Attach(this, &m_terrain);
+    m_terrain.Attach(&m_grid);
+    m_pick.Attach(width, height);
     m_timer.Start(kFrameRate);
     m_dll.Load(window);
 }

@@ -9,11 +9,21 @@
 #include "drawlib/DrawInterface.h"
 #include "platform/Types.h"
 #include "render/Buufer.h"
+#include "render/Camera.h"
+#include "render/CellMask.h"
 #include "render/DisplayMode.h"
 #include "render/DllDraw.h"
+#include "render/EffectMarks.h"
 #include "render/FrameTimer.h"
+#include "render/GridOverlay.h"
+#include "render/GroundSwitch.h"
 #include "render/Hook.h"
+#include "render/MousePick.h"
+#include "render/ObjectList.h"
 #include "render/PictureLayers.h"
+#include "render/QZScope.h"
+#include "render/Terrain.h"
+#include "render/UnitMarkers.h"
 
 class CQZDraw {
 public:
@@ -60,7 +70,19 @@ public:
     CDllDraw& Dll() { return m_dll; }
     CBuufer& Buffer() { return m_buffer; }
     CDisplayMode& DisplayMode() { return m_displayMode; }
+    // The scene objects.
+    CGroundSwitch& Ground() { return m_ground; }
     CPictureLayers& Pictures() { return m_pictures; }
+    CMousePick& MousePick() { return m_pick; }
+    CCamera& Camera() { return m_camera; }
+    CTerrain& Terrain() { return m_terrain; }
+    CCellMask& CellMask() { return m_cellMask; }
+    CQZScope& Scope() { return m_scope; }
+    CGridOverlay& Grid() { return m_grid; }
+    CUnitMarkers& UnitMarkers() { return m_unitMarkers; }
+    CEffectMarks& EffectMarks() { return m_effectMarks; }
+    CNumberMarks& NumberMarks() { return m_numberMarks; }
+    CObjectList& ObjectList() { return m_objectList; }
     // Frames presented since creation.
     std::uint64_t FramesPresented() const { return m_framesPresented; }
 
@@ -73,8 +95,10 @@ private:
     bool RecoverDevice();
     void SendDebugLevel();
     void OnDeveloperKey(int key);
-    // 3 while the battle map's terrain is shown, once it exists; until then the layers alone.
-    int LayerMask() const { return 1; }
+    // The scene objects send what changed, in this order.
+    void PushScene();
+    // 3 while the battle map's terrain is shown, else the picture layers alone.
+    int LayerMask() const { return m_terrain.Shown() ? 3 : 1; }
 
     plat::HWND m_window;
     std::thread::id m_threadId;
@@ -87,7 +111,18 @@ private:
     CDllDraw m_dll;
     CBuufer m_buffer;
     CDisplayMode m_displayMode;
+    CGroundSwitch m_ground;
     CPictureLayers m_pictures;
+    CMousePick m_pick;
+    CCamera m_camera;
+    CTerrain m_terrain;
+    CCellMask m_cellMask;
+    CQZScope m_scope;
+    CGridOverlay m_grid;
+    CUnitMarkers m_unitMarkers;
+    CEffectMarks m_effectMarks;
+    CNumberMarks m_numberMarks;
+    CObjectList m_objectList;
     std::uint64_t m_framesPresented = 0;
 };
 

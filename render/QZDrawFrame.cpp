@@ -38,16 +38,24 @@ int CQZDraw::Update() {
     if (std::this_thread::get_id() != m_threadId || IsWindowMinimised(m_window)) return 0;
     CDllDraw::FolderScope inFolder(m_dll);
     if (!RecoverDevice()) return 0;
-    // The scene objects send what changed here, in this order, as they join the scene root:
-    // camera, cell mask, object list, range layers, grid overlay, unit markers.
+    PushScene();
     m_lastTick = static_cast<std::uint32_t>(m_timer.GetTicks());
     m_dll.SetTick(m_lastTick);
-    // The mouse pick follows here once the battle map can be picked.
+    m_pick.Update();
     if (!Ready() || IsWindowMinimised(m_window)) return 0;
     if (!m_dll.DrawFrame(LayerMask())) return 0;
     if (!m_dll.Present()) return 0;
     ++m_framesPresented;
     return 1;
+}
+
+void CQZDraw::PushScene() {
+    m_camera.Apply();
+    m_cellMask.Apply();
+    m_objectList.Apply();
+    m_scope.Apply();
+    m_grid.Apply();
+    m_unitMarkers.Apply();
 }
 
 std::uint32_t CQZDraw::Tick(std::uint32_t n) {

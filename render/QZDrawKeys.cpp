@@ -7,6 +7,7 @@ namespace {
 constexpr int VK_F2 = plat::VK_F1 + 1;
 constexpr int VK_F3 = plat::VK_F1 + 2;
 constexpr int VK_F4 = plat::VK_F1 + 3;
+constexpr int VK_F7 = plat::VK_F1 + 6;
 constexpr int VK_F8 = plat::VK_F1 + 7;
 constexpr int VK_F9 = plat::VK_F1 + 8;
 
@@ -41,7 +42,10 @@ void CQZDraw::SetDebugLevel(int level) {
 }
 
 void CQZDraw::OnDeveloperKey(int key) {
-    // F1 (the grid, at any level) and F7 (the ground picture) join as their scene objects do.
+    if (key == plat::VK_F1) {
+        m_grid.Set(m_grid.On() ? 0 : 1);  // at any level
+        return;
+    }
     if (m_debugLevel <= 0) return;
     switch (key) {
         case plat::VK_SNAPSHOT:
@@ -52,6 +56,7 @@ void CQZDraw::OnDeveloperKey(int key) {
         case VK_F2: SetRenderFlags(m_renderFlags ^ 4); break;
         case VK_F3: SetRenderFlags(m_renderFlags ^ 1); break;
         case VK_F4: SetRenderFlags(m_renderFlags ^ 2); break;
+        case VK_F7: m_ground.Set(m_ground.On() ? 0 : 1); break;
         case VK_F9: SetDebugLevel(m_debugLevel + 1); break;
         default: break;
     }

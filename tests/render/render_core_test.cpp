@@ -37,13 +37,21 @@ TEST_F(RenderCoreTest, OneFrameAsksForLossThenTicksDrawsAndPresents) {
     ASSERT_NE(draw, nullptr);
     lib.Clear();
     EXPECT_EQ(draw->Update(), 1);
-    const std::vector<std::string> ops = lib.Ops();
-    ASSERT_EQ(ops.size(), 4u);
-    EXPECT_EQ(ops[0], "IsDeviceLost");
-    EXPECT_EQ(ops[1], "SetTick(" + std::to_string(draw->LastTick()) + ")");
-    EXPECT_EQ(ops[2], "DrawFrame(1)");
-    EXPECT_EQ(ops[3], "Present");
+    // The first frame sends the camera, which starts due; the pick runs switched off while
+    // the map is not shown.
+    const std::vector<std::string> expected{"IsDeviceLost",
+                                            "SetCamera(0.000,0.000,0.000,-0.7854,0.5236,1.2500)",
+                                            "SetTick(" + std::to_string(draw->LastTick()) + ")",
+                                            "Pick(9)",
+                                            "DrawFrame(1)",
+                                            "Present"};
+    EXPECT_EQ(lib.Ops(), expected);
     EXPECT_EQ(draw->FramesPresented(), 1u);
+    // The next frame has nothing of the scene to send.
+    lib.Clear();
+    EXPECT_EQ(draw->Update(), 1);
+    EXPECT_EQ(lib.Count("IsDeviceLost") + lib.Count("Pick(9)") + lib.Count("DrawFrame(1)") + lib.Count("Present"), 4);
+    EXPECT_EQ(lib.calls.size(), 5u);  // and its tick
 
     // A frame the library skips, or does not show, is not presented.
     lib.drawFrameResult = 0;
@@ -53,7 +61,7 @@ TEST_F(RenderCoreTest, OneFrameAsksForLossThenTicksDrawsAndPresents) {
     lib.drawFrameResult = 1;
     lib.presentResult = 0;
     EXPECT_EQ(draw->Update(), 0);
-    EXPECT_EQ(draw->FramesPresented(), 1u);
+    EXPECT_EQ(draw->FramesPresented(), 2u);
 }
 
 TEST_F(RenderCoreTest, ASecondCreateIsRefusedWithoutABox) {
