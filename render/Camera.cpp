@@ -51,7 +51,7 @@ int CCamera::Rotate(int dir) {
     else
         from = 3 * kPi / 4;
     const float delta = dir == 1 ? -kPi / 2 : kPi / 2;
-    return AnimateYaw(from, Wrap(from + delta), delta, kRotateTicks);
+    return Animate(from, Wrap(from + delta), delta, kRotateTicks, true);
 }
 
 int CCamera::Zoom(int dir) {
@@ -65,19 +65,22 @@ int CCamera::Zoom(int dir) {
         int from = 0;
         for (int k = 0; k < kLevels; ++k)
             if (levels[static_cast<std::size_t>(k)] <= m_zoom) from = k;
-        return AnimateZoom(levels[static_cast<std::size_t>(from)], levels[static_cast<std::size_t>(from + 1)], kZoomTicks);
+        return Animate(levels[static_cast<std::size_t>(from)], levels[static_cast<std::size_t>(from + 1)],
+                       levels[static_cast<std::size_t>(from + 1)] - levels[static_cast<std::size_t>(from)], kZoomTicks, false);
     }
     if (dir == -1 && m_zoom > levels[0]) {
         int from = kLevels - 1;
         for (int k = kLevels - 1; k >= 1; --k)
             if (levels[static_cast<std::size_t>(k)] >= m_zoom) from = k;
-        return AnimateZoom(levels[static_cast<std::size_t>(from)], levels[static_cast<std::size_t>(from - 1)], kZoomTicks);
+        return Animate(levels[static_cast<std::size_t>(from)], levels[static_cast<std::size_t>(from - 1)],
+                       levels[static_cast<std::size_t>(from - 1)] - levels[static_cast<std::size_t>(from)], kZoomTicks, false);
     }
     return 0;
 }
 
-int CCamera::AnimateYaw(float from, float to, float delta, int ticks) {
+int CCamera::Animate(float from, float to, float delta, int ticks, bool yaw) {
     if (!m_root) return 0;
+    auto set = [this, yaw](float v) { yaw ? SetYaw(v) : SetZoom(v); };
     if (ticks > 0) {
         const float step = delta / static_cast<float>(ticks);
         const std::uint32_t start = m_root->LastTick();
@@ -85,29 +88,12 @@ int CCamera::AnimateYaw(float from, float to, float delta, int ticks) {
             const std::uint32_t tick = m_root->Tick(m_root->LastTick() + 1);
             const std::uint32_t elapsed = tick > start ? tick - start : 0;
             if (elapsed >= static_cast<std::uint32_t>(ticks)) break;
-            SetYaw(Wrap(from + static_cast<float>(elapsed) * step));
+            const float v = from + static_cast<float>(elapsed) * step;
+            set(yaw ? Wrap(v) : v);  // a turn goes through pi without leaving -pi..pi
             m_root->Update();
         }
     }
-    SetYaw(to);
-    if (ticks > 0) m_root->Update();
-    return 1;
-}
-
-int CCamera::AnimateZoom(float from, float to, int ticks) {
-    if (!m_root) return 0;
-    if (ticks > 0) {
-        const float step = (to - from) / static_cast<float>(ticks);
-        const std::uint32_t start = m_root->LastTick();
-        for (;;) {
-            const std::uint32_t tick = m_root->Tick(m_root->LastTick() + 1);
-            const std::uint32_t elapsed = tick > start ? tick - start : 0;
-            if (elapsed >= static_cast<std::uint32_t>(ticks)) break;
-            SetZoom(from + static_cast<float>(elapsed) * step);
-            m_root->Update();
-        }
-    }
-    SetZoom(to);
+    set(to);
     if (ticks > 0) m_root->Update();
     return 1;
 }
@@ -160,23 +146,18 @@ void CCamera::Clamp() {
     clamp(m_z, m_minZ, m_maxZ);
 }
 
-void CCamera::SetMinimum(float x, float y) {
-    if (x == m_minX && y == m_minY) return;
-    m_minX = x;
-    m_minY = y;
+void CCamera::SetBounds(float& boundX, float& boundY, float x, float y) {
+    if (x == boundX && y == boundY) return;
+    boundX = x;
+    boundY = y;
     const float ox = m_x, oy = m_y, oz = m_z;
     Clamp();
     if (m_x != ox || m_y != oy || m_z != oz) m_dirty = 1;
 }
 
-void CCamera::SetMaximum(float x, float y) {
-    if (x == m_maxX && y == m_maxY) return;
-    m_maxX = x;
-    m_maxY = y;
-    const float ox = m_x, oy = m_y, oz = m_z;
-    Clamp();
-    if (m_x != ox || m_y != oy || m_z != oz) m_dirty = 1;
-}
+void CCamera::SetMinimum(float x, float y) { SetBounds(m_minX, m_minY, x, y); }
+
+void CCamera::SetMaximum(float x, float y) { SetBounds(m_maxX, m_maxY, x, y); }
 
 void CCamera::Apply() {
     if (!m_dirty) return;

@@ -54,11 +54,12 @@ public:
     static const std::array<float, kLevels>& Levels();
 
 private:
-    // Turns the yaw (with wrapping into -pi..pi) or the zoom from one value to another over n
-    // ticks; 0 without a scene root.
-    int AnimateYaw(float from, float to, float delta, int ticks);
-    int AnimateZoom(float from, float to, int ticks);
+    // Moves the yaw (wrapping into -pi..pi) or the zoom from one value by delta to `to` over
+    // that many ticks, drawing a frame each tick; 0 without a scene root.
+    int Animate(float from, float to, float delta, int ticks, bool yaw);
     float HeightAt(float x, float y) const;
+    // Stores one corner of the bounds and keeps the view inside them.
+    void SetBounds(float& boundX, float& boundY, float x, float y);
 
     float m_yaw = -0.78539816f;
     float m_pitch = 0.52359878f;

@@ -51,7 +51,9 @@ TEST(MapLayout, ObstaclesTakeTheShapeOfTheirType) {
         const CellColumn& col = layout.Column(static_cast<int>(m.Index(i, 1)));
         EXPECT_FLOAT_EQ(col.ground, 2.0f) << cases[i].what;
         EXPECT_EQ(col.shape, cases[i].shape) << cases[i].what;
-        if (cases[i].shape != ObjectShape::None) EXPECT_FLOAT_EQ(col.objectTop, 2.0f + cases[i].top) << cases[i].what;
+        if (cases[i].shape != ObjectShape::None) {
+            EXPECT_FLOAT_EQ(col.objectTop, 2.0f + cases[i].top) << cases[i].what;
+        }
     }
     EXPECT_FLOAT_EQ(layout.Peak(), 7.0f);  // the tree
 }

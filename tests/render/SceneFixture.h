@@ -10,41 +10,32 @@
 #include <vector>
 
 #include "render/SceneServices.h"
+#include "tests/drawlib/TestMap.h"
 #include "tests/render/RecordingDraw.h"
 
 namespace rendertest {
 
-struct FakeMap {
-    int width, height;
-    std::vector<std::uint8_t> heights, kinds, obstacles, cellStates;
-    std::vector<std::uint32_t> objectCells;
+// The drawing library's test map with the cells' battle state the scene objects read too.
+struct FakeMap : drawtest::TestMap {
+    std::vector<std::uint8_t> cellStates;
 
     FakeMap(int w, int h, std::uint8_t ground = 2, std::uint8_t kind = 1)
-        : width(w), height(h), heights(static_cast<std::size_t>(w * h), ground),
-          kinds(static_cast<std::size_t>(w * h), kind), obstacles(static_cast<std::size_t>(w * h) * 4, 0),
-          cellStates(static_cast<std::size_t>(w * h) * BattleMapView::kCellStateBytes, 0) {}
-    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width + x); }
-    void Obstacle(int x, int y, int z, int hp, int type, int fix = 0) {
-        std::uint8_t* o = &obstacles[Index(x, y) * 4];
-        o[0] = static_cast<std::uint8_t>(z);
-        o[1] = static_cast<std::uint8_t>(hp);
-        o[2] = static_cast<std::uint8_t>(type);
-        o[3] = static_cast<std::uint8_t>(fix);
-        objectCells.push_back(static_cast<std::uint32_t>(Index(x, y)));
-    }
+        : TestMap(w, h, ground, kind), cellStates(static_cast<std::size_t>(w * h) * BattleMapView::kCellStateBytes, 0) {}
+    void Obstacle(int x, int y, int z, int hp, int type, int fix = 0) { AddObstacle(x, y, z, hp, type, fix); }
     void CellState16(int x, int y, std::size_t offset, std::int16_t v) {
         std::memcpy(&cellStates[Index(x, y) * BattleMapView::kCellStateBytes + offset], &v, 2);
     }
     BattleMapView View() const {
+        const draw::MapView d = TestMap::View();
         BattleMapView v;
-        v.width = width;
-        v.height = height;
-        v.heights = heights.data();
-        v.kinds = kinds.data();
-        v.obstacles = obstacles.data();
+        v.width = d.width;
+        v.height = d.height;
+        v.heights = d.heights;
+        v.kinds = d.kinds;
+        v.obstacles = d.obstacles;
         v.cellStates = cellStates.data();
-        v.objectCells = objectCells.empty() ? nullptr : objectCells.data();
-        v.objectCount = static_cast<std::uint32_t>(objectCells.size());
+        v.objectCells = d.objectCells;
+        v.objectCount = d.objectCount;
         return v;
     }
 };
@@ -89,7 +80,9 @@ protected:
     CQZDraw* CreateWithMap(FakeMap m, int mapNo = 3) {
         map = std::make_unique<FakeMap>(std::move(m));
         CQZDraw* draw = Create();
-        if (draw) EXPECT_EQ(draw->Terrain().LoadMap(mapNo), 1);
+        if (draw) {
+            EXPECT_EQ(draw->Terrain().LoadMap(mapNo), 1);
+        }
         lib.Clear();
         return draw;
     }

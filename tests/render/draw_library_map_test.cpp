@@ -10,14 +10,12 @@
 #include <thread>
 
 #include "media/Dib.h"
-#include "platform/NativeWindow.h"
 #include "render/DllDraw.h"
 #include "render/PictureLayers.h"
 #include "render/SceneServices.h"
 #include "tests/render/BmpFile.h"
+#include "tests/render/DrawLibraryFixture.h"
 #include "tests/render/SceneFixture.h"
-#include "tests/support/RecordingWindow.h"
-#include "tests/support/TempWorkDir.h"
 
 using rendertest::BmpPicture;
 using rendertest::FakeMap;
@@ -38,7 +36,7 @@ std::unique_ptr<CDib> BattleFrame() {
     return dib;
 }
 
-class DrawLibraryMapTest : public ::testing::Test {
+class DrawLibraryMapTest : public rendertest::DrawLibraryTest {
 protected:
     void SetUp() override {
         TheSceneServices().mapView = [this](BattleMapView& v) {
@@ -46,21 +44,11 @@ protected:
             v = map->View();
             return true;
         };
-        ASSERT_TRUE(native.Create(owner.Handle(), "map test", 0, 0, 800, 600));
-        ASSERT_TRUE(dll.Load(owner.Handle()));
-        ASSERT_EQ(dll.CreateDevice(owner.Handle(), 800, 600, 0, 0, 0), 1);
+        DrawLibraryTest::SetUp();
     }
     void TearDown() override {
-        dll.ReleaseDevice();
-        dll.Free();
-        native.Destroy();
+        DrawLibraryTest::TearDown();
         TheSceneServices() = SceneServices{};
-    }
-    BmpPicture Frame(int mask) {
-        EXPECT_EQ(dll.DrawFrame(mask), 1);
-        EXPECT_EQ(dll.Present(), 1);
-        EXPECT_EQ(dll.SaveScreenShot("_screen.bmp"), 1);
-        return ReadBmp("_screen.bmp");
     }
     // A 20 x 20 map of snow with a lava cell at (10, 10), looked at from above (10, 10).
     void LoadSnowfield() {
@@ -71,10 +59,6 @@ protected:
         dll.SetCamera(10, 10, 1, -0.785398f, 0.523599f, 1.25f);
     }
 
-    testsupport::TempWorkDir work;
-    testsupport::RecordingWindow owner;
-    plat::NativeWindow native;
-    CDllDraw dll;
     std::unique_ptr<FakeMap> map;
 };
 

@@ -14,11 +14,13 @@
 #include "render/LibraryPath.h"
 #include "render/PictureLayers.h"
 #include "tests/render/BmpFile.h"
+#include "tests/render/DrawLibraryFixture.h"
 #include "tests/render/RecordingDraw.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempWorkDir.h"
 
 using rendertest::BmpPicture;
+using rendertest::DrawLibraryTest;
 using rendertest::ReadBmp;
 
 namespace {
@@ -39,42 +41,6 @@ std::unique_ptr<CDib> Picture(int w, int h, std::uint32_t (*colour)(int x, int y
     }
     return dib;
 }
-
-class DrawLibraryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(native.Create(owner.Handle(), "draw test", 0, 0, 800, 600));
-        ASSERT_TRUE(dll.Load(owner.Handle()));
-        ASSERT_EQ(dll.CreateDevice(owner.Handle(), 800, 600, 0, 0, 0), 1);
-    }
-    void TearDown() override {
-        dll.ReleaseDevice();
-        dll.Free();
-        native.Destroy();
-    }
-    // Draws the queued list and saves the composed frame.
-    BmpPicture Frame() {
-        EXPECT_EQ(dll.DrawFrame(1), 1);
-        EXPECT_EQ(dll.Present(), 1);
-        EXPECT_EQ(dll.SaveScreenShot("_screen.bmp"), 1);
-        return ReadBmp("_screen.bmp");
-    }
-    BmpPicture Shown() {
-        EXPECT_EQ(dll.SaveRegionShot("_region.bmp"), 1);
-        return ReadBmp("_region.bmp");
-    }
-    void ShowFront(const CDib& front) {
-        CPictureLayers layers(dll);
-        dll.BeginPictureDraws();
-        EXPECT_EQ(layers.SetPicture(0, &front), 1);
-        EXPECT_EQ(dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr), 1);
-    }
-
-    testsupport::TempWorkDir work;
-    testsupport::RecordingWindow owner;
-    plat::NativeWindow native;
-    CDllDraw dll;
-};
 
 std::uint32_t Gradient(int x, int y) {
     return 0xFF000000u | static_cast<std::uint32_t>(x & 0xFF) << 16 | static_cast<std::uint32_t>(y & 0xFF) << 8 |

@@ -56,10 +56,7 @@ TEST_F(SceneTest, ZoomMovesALevelAtATimeAndStopsAtBothEnds) {
         EXPECT_FLOAT_EQ(cam.ZoomFactor(), c.to) << c.from << " dir " << c.dir;
         // An animation draws a frame each tick for its 15 ticks.
         const int frames = lib.Count("Present");
-        if (c.animated)
-            EXPECT_GE(frames, CCamera::kZoomTicks - 1) << c.from << " dir " << c.dir;
-        else
-            EXPECT_EQ(frames, 0) << c.from << " dir " << c.dir;
+        EXPECT_TRUE(c.animated ? frames >= CCamera::kZoomTicks - 1 : frames == 0) << c.from << " dir " << c.dir << ": " << frames;
     }
 }
 
