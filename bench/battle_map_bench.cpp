@@ -42,7 +42,8 @@ struct BenchMap {
         for (int y = 1; y < kSide - 1; ++y)
             for (int x = 1; x < kSide - 1; ++x) {
                 const int i = y * kSide + x;
-                heights[i] = static_cast<std::uint8_t>(8 + 5 * std::sin(x * 0.3) * std::cos(y * 0.25) + 3 * std::sin((x + y) * 0.1));
+                heights[i] = static_cast<std::uint8_t>(8 + 5 * std::sin(x * 0.3) * std::cos(y * 0.25) +
+                                                       3 * std::sin((x + y) * 0.1));
                 kinds[i] = (x * 7 + y * 3) % 13 == 0 ? 4 : 1;
                 const int river = 17 + static_cast<int>(3 * std::sin(y * 0.3));
                 if (x == river || x == river + 1) heights[i] = 2, kinds[i] = 12;
@@ -82,7 +83,8 @@ const BenchMap& TheBenchMap() {
 }
 
 int BenchHeight(int x, int y) {
-    return x >= 0 && y >= 0 && x < kSide && y < kSide ? TheBenchMap().heights[static_cast<std::size_t>(y * kSide + x)] : 0;
+    return x >= 0 && y >= 0 && x < kSide && y < kSide ? TheBenchMap().heights[static_cast<std::size_t>(y * kSide + x)]
+                                                      : 0;
 }
 
 // The battle frame: opaque with the map area see-through, as the frame picture leaves it.
@@ -120,10 +122,13 @@ public:
         for (int layer = 0; layer < 2; ++layer) {
             dll.SetLayerHeights(layer, &BenchHeight);
             dll.SetLayerLook(layer, 0, layer ? 0x7F0000FFu : 0x7FFF0000u, 0);
-            for (int i = 0; i < 240; ++i) dll.AddLayerCell(layer, static_cast<std::uint32_t>((15 + layer * 8 + i % 16) | (15 + i / 16) << 8));
+            for (int i = 0; i < 240; ++i)
+                dll.AddLayerCell(layer, static_cast<std::uint32_t>((15 + layer * 8 + i % 16) | (15 + i / 16) << 8));
         }
         std::vector<std::uint8_t> mask(kCells);
-        for (int i = 0; i < kCells; ++i) mask[static_cast<std::size_t>(i)] = map.states[static_cast<std::size_t>(i) * BattleMapView::kCellStateBytes];
+        for (int i = 0; i < kCells; ++i)
+            mask[static_cast<std::size_t>(i)] =
+                map.states[static_cast<std::size_t>(i) * BattleMapView::kCellStateBytes];
         dll.SetCellMask(mask.data(), kCells);
         dll.BeginPictureDraws();
         layers.SetPicture(0, front.get());
@@ -139,7 +144,8 @@ public:
     // The view a little further along each time, so the whole map is drawn again.
     void Look(int n) {
         const float x = 20 + static_cast<float>(n % 20) * 0.4f, y = 24;
-        dll.SetCamera(x, y, BenchHeight(static_cast<int>(x), static_cast<int>(y)) * 0.25f, -0.785398f, 0.523599f, m_zoom);
+        dll.SetCamera(x, y, BenchHeight(static_cast<int>(x), static_cast<int>(y)) * 0.25f, -0.785398f, 0.523599f,
+                      m_zoom);
     }
 
     Owner owner;
@@ -153,7 +159,9 @@ private:
     float m_zoom;
 };
 
-float ZoomOf(const benchmark::State& state) { return state.range(0) == 0 ? 0.625f : state.range(0) == 1 ? 1.25f : 2.5f; }
+float ZoomOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? 0.625f : state.range(0) == 1 ? 1.25f : 2.5f;
+}
 
 // The yardstick: one copy of the 800 x 600 frame.
 void BM_MemcpyFrame(benchmark::State& state) {

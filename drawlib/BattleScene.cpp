@@ -104,7 +104,8 @@ void BattleScene::SetGroundImage(const void* topRow, int strideBytes, int width,
         m_ground.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         const auto* row = static_cast<const std::uint8_t*>(topRow);
         for (int y = 0; y < height; ++y, row += strideBytes)
-            std::memcpy(m_ground.pixels.data() + static_cast<std::size_t>(y) * width, row, static_cast<std::size_t>(rowBytes));
+            std::memcpy(m_ground.pixels.data() + static_cast<std::size_t>(y) * width, row,
+                        static_cast<std::size_t>(rowBytes));
     }
     Changed();
 }

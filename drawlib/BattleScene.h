@@ -47,8 +47,8 @@ struct UnitMarker {
 };
 
 struct RangeLayer {
-    int texture = 0;             // 0 filled, 1 outlined
-    std::uint32_t colour = 0;    // 0xAARRGGBB
+    int texture = 0;           // 0 filled, 1 outlined
+    std::uint32_t colour = 0;  // 0xAARRGGBB
     int value = 0;
     CellHeightCallback heights = nullptr;
     bool Outlined() const { return texture == 1; }

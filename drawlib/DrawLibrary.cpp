@@ -104,8 +104,8 @@ int DrawLibrary::DrawPictureLayer(int layer, int, int, const Rect* dest, const R
 
 bool DrawLibrary::NeedsCompose(int layerMask) const {
     return !m_composed || m_layersChanged || !(m_queue == m_composedQueue) || layerMask != m_composedMask ||
-           m_renderFlags != m_composedFlags || ((layerMask & 2) && (m_scene.Revision() != m_composedRevision ||
-                                                                    !m_scene.Effects().Empty()));
+           m_renderFlags != m_composedFlags ||
+           ((layerMask & 2) && (m_scene.Revision() != m_composedRevision || !m_scene.Effects().Empty()));
 }
 
 std::uint64_t DrawLibrary::NowMs() {

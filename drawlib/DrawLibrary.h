@@ -115,7 +115,7 @@ private:
     ViewProjection m_projection;
     MapLayout m_layout;
     MapPainter m_painter;
-    Frame m_mapFrame;          // the map as last painted, under the picture layers
+    Frame m_mapFrame;  // the map as last painted, under the picture layers
     bool m_layoutReady = false;
     std::uint64_t m_layoutRevision = 0;
     std::uint64_t m_paintedRevision = 0;

@@ -12,18 +12,18 @@ namespace draw {
 enum class EffectFamily : std::uint8_t { Blast, Flash, Sparkle, Smoke, Beam };
 
 struct Effect {
-    std::uint16_t key = 0;     // column | row << 8
-    std::uint8_t height = 0;   // in height steps
+    std::uint16_t key = 0;    // column | row << 8
+    std::uint8_t height = 0;  // in height steps
     int id = 0;
     std::uint32_t addTick = 0;
     std::uint64_t addMs = 0;
-    int delay = 0;             // ticks before it starts
+    int delay = 0;  // ticks before it starts
     float scale = 1;
 };
 
 class EffectQueue {
 public:
-    static constexpr int kMaxDelay = 600;       // ten seconds: a wait on effects stays bounded
+    static constexpr int kMaxDelay = 600;  // ten seconds: a wait on effects stays bounded
     static constexpr std::size_t kMaxQueued = 1024;
 
     static EffectFamily Family(int id);

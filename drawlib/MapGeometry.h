@@ -16,14 +16,20 @@ struct Vec2 {
 
 constexpr float kHeightUnit = 0.25f;
 
-inline Vec2 CellCentre(int x, int y) { return {static_cast<float>(x) + ((y & 1) ? 0.5f : 0.0f), static_cast<float>(y)}; }
+inline Vec2 CellCentre(int x, int y) {
+    return {static_cast<float>(x) + ((y & 1) ? 0.5f : 0.0f), static_cast<float>(y)};
+}
 
 // The corners of a cell about its centre, clockwise from the top (y grows downward on the map).
 // Edge e runs from corner e to corner e + 1 and borders the neighbour in direction (e + 1) % 6
 // (directions clockwise from the upper left, as the game counts them).
 inline const std::array<Vec2, 6>& HexCorners() {
-    static const std::array<Vec2, 6> corners{{{0.0f, -2.0f / 3}, {0.5f, -1.0f / 3}, {0.5f, 1.0f / 3},
-                                              {0.0f, 2.0f / 3}, {-0.5f, 1.0f / 3}, {-0.5f, -1.0f / 3}}};
+    static const std::array<Vec2, 6> corners{{{0.0f, -2.0f / 3},
+                                              {0.5f, -1.0f / 3},
+                                              {0.5f, 1.0f / 3},
+                                              {0.0f, 2.0f / 3},
+                                              {-0.5f, 1.0f / 3},
+                                              {-0.5f, -1.0f / 3}}};
     return corners;
 }
 

@@ -58,7 +58,9 @@ struct MapPainter::Context {
     Vec2 Lift(Vec2 base, float h) const { return {base.x, base.y - h * rise}; }
     void Hex(Vec2 base, float h, float inset, Vec2 out[6]) const {
         const Vec2 c = Lift(base, h);
-        for (int i = 0; i < 6; ++i) out[i] = {c.x + corners[static_cast<std::size_t>(i)].x * inset, c.y + corners[static_cast<std::size_t>(i)].y * inset};
+        for (int i = 0; i < 6; ++i)
+            out[i] = {c.x + corners[static_cast<std::size_t>(i)].x * inset,
+                      c.y + corners[static_cast<std::size_t>(i)].y * inset};
     }
     Raster::TextureMapping Mapping(float h) const {
         const Vec2 w = proj.Unproject({0.5f, 0.5f}, h);
@@ -123,7 +125,8 @@ void MapPainter::PaintMap(Frame& frame, const BattleScene& scene, const MapLayou
         c.facing[static_cast<std::size_t>(e)] = projection.Depth(mid) < -1e-4f;
         // Light from the upper left of the screen: walls turned left are lit, right ones shaded.
         const float side = (mid.x * right.x + mid.y * right.y) / 0.5f;  // -1 left .. 1 right
-        c.wallShade[static_cast<std::size_t>(e)] = static_cast<std::uint32_t>(std::clamp(190.0f - 60.0f * side, 96.0f, 256.0f));
+        c.wallShade[static_cast<std::size_t>(e)] =
+            static_cast<std::uint32_t>(std::clamp(190.0f - 60.0f * side, 96.0f, 256.0f));
     }
     const MapView& v = layout.View();
     c.marks.assign(static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height), 0);
@@ -136,7 +139,8 @@ void MapPainter::PaintMap(Frame& frame, const BattleScene& scene, const MapLayou
         for (const auto& m : scene.MapMarks()) flag(m.first, kMapBit);
         for (const auto& m : scene.UnitMarks()) flag(m.first, kUnitBit);
         if (scene.Cursor(c.cursorKey, c.cursor)) flag(c.cursorKey, kCursorBit);
-        if (scene.Highlight() != BattleScene::kNoHighlight) flag(static_cast<std::uint16_t>(scene.Highlight()), kHighlightBit);
+        if (scene.Highlight() != BattleScene::kNoHighlight)
+            flag(static_cast<std::uint16_t>(scene.Highlight()), kHighlightBit);
     }
     for (int index : layout.Order()) PaintCell(c, index);
     if (!pickView) PaintSprites(c);
@@ -164,9 +168,12 @@ void MapPainter::PaintCell(Context& c, int index) {
         if (below >= col.ground) continue;
         const Vec2 top = c.Lift(base, col.ground), bottom = c.Lift(base, below);
         const Vec2 a = c.corners[static_cast<std::size_t>(e)], b = c.corners[static_cast<std::size_t>((e + 1) % 6)];
-        const Vec2 quad[4] = {{top.x + a.x, top.y + a.y}, {top.x + b.x, top.y + b.y}, {bottom.x + b.x, bottom.y + b.y},
+        const Vec2 quad[4] = {{top.x + a.x, top.y + a.y},
+                              {top.x + b.x, top.y + b.y},
+                              {bottom.x + b.x, bottom.y + b.y},
                               {bottom.x + a.x, bottom.y + a.y}};
-        c.raster.FillPolygon(quad, 4, c.pickView ? id : dark.Apply(Scale(look.wall, c.wallShade[static_cast<std::size_t>(e)])));
+        c.raster.FillPolygon(quad, 4,
+                             c.pickView ? id : dark.Apply(Scale(look.wall, c.wallShade[static_cast<std::size_t>(e)])));
     }
 
     // What lies on the cell's highest flat face folds into its colour.
@@ -204,7 +211,8 @@ void MapPainter::PaintObject(Context& c, int x, int y, const CellColumn& col, co
     const Vec2 base = c.proj.Project(CellCentre(x, y), 0);
     const std::uint32_t id = PickViewColour(x, y);
     Tint dark;
-    if (!c.pickView && !c.scene.Seen(static_cast<std::size_t>(y) * c.layout.Width() + x)) dark.Over(c.scene.DarkColour());
+    if (!c.pickView && !c.scene.Seen(static_cast<std::size_t>(y) * c.layout.Width() + x))
+        dark.Over(c.scene.DarkColour());
     if (col.shape == ObjectShape::Cone) {
         // A tree: six sloping faces from the foot to the top, far faces first.
         const Vec2 apex = c.Lift(base, col.objectTop);
@@ -220,7 +228,8 @@ void MapPainter::PaintObject(Context& c, int x, int y, const CellColumn& col, co
         for (const auto& f : faces) {
             const int e = f.second;
             const Vec2 tri[3] = {apex, foot[e], foot[(e + 1) % 6]};
-            const std::uint32_t shade = c.facing[static_cast<std::size_t>(e)] ? c.wallShade[static_cast<std::size_t>(e)] : 230u;
+            const std::uint32_t shade =
+                c.facing[static_cast<std::size_t>(e)] ? c.wallShade[static_cast<std::size_t>(e)] : 230u;
             c.raster.FillPolygon(tri, 3, c.pickView ? id : dark.Apply(Scale(FoliageColour(), shade)));
         }
         return;
@@ -233,9 +242,12 @@ void MapPainter::PaintObject(Context& c, int x, int y, const CellColumn& col, co
     for (int e = 0; e < 6 && bottom < col.objectTop; ++e) {
         if (!c.facing[static_cast<std::size_t>(e)]) continue;
         const Vec2 a = c.corners[static_cast<std::size_t>(e)], b = c.corners[static_cast<std::size_t>((e + 1) % 6)];
-        const Vec2 quad[4] = {{top.x + a.x * inset, top.y + a.y * inset}, {top.x + b.x * inset, top.y + b.y * inset},
-                              {low.x + b.x * inset, low.y + b.y * inset}, {low.x + a.x * inset, low.y + a.y * inset}};
-        c.raster.FillPolygon(quad, 4, c.pickView ? id : dark.Apply(Scale(wall, c.wallShade[static_cast<std::size_t>(e)])));
+        const Vec2 quad[4] = {{top.x + a.x * inset, top.y + a.y * inset},
+                              {top.x + b.x * inset, top.y + b.y * inset},
+                              {low.x + b.x * inset, low.y + b.y * inset},
+                              {low.x + a.x * inset, low.y + a.y * inset}};
+        c.raster.FillPolygon(quad, 4,
+                             c.pickView ? id : dark.Apply(Scale(wall, c.wallShade[static_cast<std::size_t>(e)])));
     }
     Vec2 hex[6];
     c.Hex(base, col.objectTop, inset, hex);
@@ -362,35 +374,46 @@ void MapPainter::PaintMarker(Context& c, const UnitMarker& m) {
     const std::uint32_t sign = WithAlpha(0xFFFFFFFFu, alpha);
     const float g = r * 0.55f;
     switch (m.kind == 0 ? -1 : m.kind % 6) {
-        case -1: c.raster.Text(head, "?", std::max(1, static_cast<int>(r / 5)), WithAlpha(0xFF303030u, alpha), 0); break;
+        case -1:
+            c.raster.Text(head, "?", std::max(1, static_cast<int>(r / 5)), WithAlpha(0xFF303030u, alpha), 0);
+            break;
         case 0: {
-            const Vec2 tri[3] = {{head.x, head.y - g}, {head.x + g, head.y + g * 0.8f}, {head.x - g, head.y + g * 0.8f}};
+            const Vec2 tri[3] = {
+                {head.x, head.y - g}, {head.x + g, head.y + g * 0.8f}, {head.x - g, head.y + g * 0.8f}};
             c.raster.BlendPolygon(tri, 3, sign);
             break;
         }
         case 1: {
-            const Vec2 sq[4] = {{head.x - g * 0.8f, head.y - g * 0.8f}, {head.x + g * 0.8f, head.y - g * 0.8f},
-                                {head.x + g * 0.8f, head.y + g * 0.8f}, {head.x - g * 0.8f, head.y + g * 0.8f}};
+            const Vec2 sq[4] = {{head.x - g * 0.8f, head.y - g * 0.8f},
+                                {head.x + g * 0.8f, head.y - g * 0.8f},
+                                {head.x + g * 0.8f, head.y + g * 0.8f},
+                                {head.x - g * 0.8f, head.y + g * 0.8f}};
             c.raster.BlendPolygon(sq, 4, sign);
             break;
         }
         case 2: {
-            const Vec2 dia[4] = {{head.x, head.y - g}, {head.x + g, head.y}, {head.x, head.y + g}, {head.x - g, head.y}};
+            const Vec2 dia[4] = {
+                {head.x, head.y - g}, {head.x + g, head.y}, {head.x, head.y + g}, {head.x - g, head.y}};
             c.raster.BlendPolygon(dia, 4, sign);
             break;
         }
         case 3: c.raster.Ring(head, g, std::max(1.5f, g * 0.35f), sign); break;
         case 4: {
-            const Vec2 bar1[4] = {{head.x - g, head.y - g * 0.25f}, {head.x + g, head.y - g * 0.25f},
-                                  {head.x + g, head.y + g * 0.25f}, {head.x - g, head.y + g * 0.25f}};
-            const Vec2 bar2[4] = {{head.x - g * 0.25f, head.y - g}, {head.x + g * 0.25f, head.y - g},
-                                  {head.x + g * 0.25f, head.y + g}, {head.x - g * 0.25f, head.y + g}};
+            const Vec2 bar1[4] = {{head.x - g, head.y - g * 0.25f},
+                                  {head.x + g, head.y - g * 0.25f},
+                                  {head.x + g, head.y + g * 0.25f},
+                                  {head.x - g, head.y + g * 0.25f}};
+            const Vec2 bar2[4] = {{head.x - g * 0.25f, head.y - g},
+                                  {head.x + g * 0.25f, head.y - g},
+                                  {head.x + g * 0.25f, head.y + g},
+                                  {head.x - g * 0.25f, head.y + g}};
             c.raster.BlendPolygon(bar1, 4, sign);
             c.raster.BlendPolygon(bar2, 4, sign);
             break;
         }
         default: {
-            const Vec2 tri[3] = {{head.x, head.y + g}, {head.x + g, head.y - g * 0.8f}, {head.x - g, head.y - g * 0.8f}};
+            const Vec2 tri[3] = {
+                {head.x, head.y + g}, {head.x + g, head.y - g * 0.8f}, {head.x - g, head.y - g * 0.8f}};
             c.raster.BlendPolygon(tri, 3, sign);
             break;
         }
@@ -398,9 +421,12 @@ void MapPainter::PaintMarker(Context& c, const UnitMarker& m) {
     if (m.state & kMarkerLowHp) c.raster.Ring(head, r + 3.5f, 2.5f, WithAlpha(0xFFFF3020u, alpha));
     if (m.state & kMarkerConcealed) c.raster.Ring(head, r + 1.0f, 1.5f, WithAlpha(0xFF404040u, alpha));
     const float badge = std::max(2.5f, r * 0.3f);
-    if (m.state & kMarkerFound) c.raster.Disc({head.x + r * 0.8f, head.y - r * 0.8f}, badge, WithAlpha(0xFFFFD800u, alpha));
-    if (m.state & kMarkerCondition) c.raster.Disc({head.x - r * 0.8f, head.y + r * 0.8f}, badge, WithAlpha(0xFFB040E0u, alpha));
-    if (m.state & kMarkerReaction) c.raster.Disc({head.x - r * 0.8f, head.y - r * 0.8f}, badge, WithAlpha(0xFFFF9020u, alpha));
+    if (m.state & kMarkerFound)
+        c.raster.Disc({head.x + r * 0.8f, head.y - r * 0.8f}, badge, WithAlpha(0xFFFFD800u, alpha));
+    if (m.state & kMarkerCondition)
+        c.raster.Disc({head.x - r * 0.8f, head.y + r * 0.8f}, badge, WithAlpha(0xFFB040E0u, alpha));
+    if (m.state & kMarkerReaction)
+        c.raster.Disc({head.x - r * 0.8f, head.y - r * 0.8f}, badge, WithAlpha(0xFFFF9020u, alpha));
     const int size = s >= 40 ? 2 : 1;
     if (m.value != -1) c.raster.Number({base.x, base.y + 2.0f + 3.0f * size}, m.value, size, 0xFFFFFFFFu, kOutline);
     if (m.extra != -1) c.raster.Number({head.x, head.y - r - 4.0f - 2.5f * size}, m.extra, size, 0xFF80E8FFu, kOutline);
@@ -416,11 +442,13 @@ void MapPainter::PaintEffect(Context& c, const Effect& e, float age) {
     auto alpha = [](float a) { return static_cast<std::uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f); };
     switch (EffectQueue::Family(e.id)) {
         case EffectFamily::Blast:
-            c.raster.Disc({p.x, p.y - u * 0.3f}, u * (0.2f + 0.7f * t), WithAlpha(BlendPixel(0xFFFF8020u, WithAlpha(tone, 0x50)), alpha(fade * 0.8f)));
+            c.raster.Disc({p.x, p.y - u * 0.3f}, u * (0.2f + 0.7f * t),
+                          WithAlpha(BlendPixel(0xFFFF8020u, WithAlpha(tone, 0x50)), alpha(fade * 0.8f)));
             c.raster.Disc({p.x, p.y - u * 0.3f}, u * 0.35f * fade, WithAlpha(0xFFFFF0A0u, alpha(fade)));
             break;
         case EffectFamily::Flash:
-            c.raster.Disc({p.x, p.y - u * 0.3f}, u * (0.3f + 0.3f * t), WithAlpha(BlendPixel(0xFFE8F0FFu, WithAlpha(tone, 0x40)), alpha(fade * fade)));
+            c.raster.Disc({p.x, p.y - u * 0.3f}, u * (0.3f + 0.3f * t),
+                          WithAlpha(BlendPixel(0xFFE8F0FFu, WithAlpha(tone, 0x40)), alpha(fade * fade)));
             c.raster.Ring({p.x, p.y - u * 0.3f}, u * (0.3f + 0.9f * t), 3.0f, WithAlpha(tone, alpha(fade)));
             break;
         case EffectFamily::Sparkle:
@@ -440,14 +468,17 @@ void MapPainter::PaintEffect(Context& c, const Effect& e, float age) {
                 const float fi = static_cast<float>(i);
                 const Vec2 s{p.x + (fi - 2.0f) * u * 0.15f + std::sin(t * 3.0f + fi) * u * 0.06f,
                              p.y - u * (0.2f + t * 1.0f + fi * 0.08f)};
-                c.raster.Disc(s, u * (0.14f + 0.22f * t), WithAlpha(BlendPixel(0xFF707070u, WithAlpha(tone, 0x30)), alpha(fade * 0.6f)));
+                c.raster.Disc(s, u * (0.14f + 0.22f * t),
+                              WithAlpha(BlendPixel(0xFF707070u, WithAlpha(tone, 0x30)), alpha(fade * 0.6f)));
             }
             break;
         case EffectFamily::Beam: {
             const float glow = std::sin(t * 3.14159265f);
             const float half = u * 0.14f * (0.6f + 0.4f * glow);
-            const Vec2 beam[4] = {{p.x - half, p.y - u * 4.0f}, {p.x + half, p.y - u * 4.0f}, {p.x + half, p.y}, {p.x - half, p.y}};
-            c.raster.BlendPolygon(beam, 4, WithAlpha(BlendPixel(0xFFA0F0FFu, WithAlpha(tone, 0x50)), alpha(glow * 0.7f)));
+            const Vec2 beam[4] = {
+                {p.x - half, p.y - u * 4.0f}, {p.x + half, p.y - u * 4.0f}, {p.x + half, p.y}, {p.x - half, p.y}};
+            c.raster.BlendPolygon(beam, 4,
+                                  WithAlpha(BlendPixel(0xFFA0F0FFu, WithAlpha(tone, 0x50)), alpha(glow * 0.7f)));
             c.raster.Disc(p, u * 0.4f * glow, WithAlpha(0xFFE0FFFFu, alpha(glow * 0.5f)));
             break;
         }

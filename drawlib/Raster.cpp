@@ -10,7 +10,6 @@
 namespace draw {
 namespace {
 
-
 // The digits 0-9, a minus and a question mark, 3 x 5, one row a byte (bit 2 the left pixel).
 constexpr std::uint8_t kDigits[12][5] = {
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
@@ -77,8 +76,10 @@ __attribute__((target("avx2"))) void TextureRowWide(std::uint32_t* out, int coun
                                                     std::uint32_t dv, std::uint32_t k, std::uint32_t add) {
     int x = 0;
     const __m256i lane = _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(du))));
-    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)), _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(dv))));
+    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(u)),
+                                  _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(du))));
+    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(v)),
+                                  _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(dv))));
     const __m256i du8 = _mm256_set1_epi32(static_cast<int>(du * 8)), dv8 = _mm256_set1_epi32(static_cast<int>(dv * 8));
     const __m256i rowMask = _mm256_set1_epi32(0xFC0), columnMask = _mm256_set1_epi32(0x3F);
     const __m256i scale = _mm256_set1_epi16(static_cast<short>(k));
@@ -96,8 +97,8 @@ __attribute__((target("avx2"))) void TextureRowWide(std::uint32_t* out, int coun
         uu = _mm256_add_epi32(uu, du8);
         vv = _mm256_add_epi32(vv, dv8);
     }
-    TextureRowPlain(out + x, count - x, texels, u + du * static_cast<std::uint32_t>(x), v + dv * static_cast<std::uint32_t>(x),
-                    du, dv, k, add);
+    TextureRowPlain(out + x, count - x, texels, u + du * static_cast<std::uint32_t>(x),
+                    v + dv * static_cast<std::uint32_t>(x), du, dv, k, add);
 }
 
 using TextureRowFn = void (*)(std::uint32_t*, int, const std::uint32_t*, std::uint32_t, std::uint32_t, std::uint32_t,
@@ -257,7 +258,8 @@ void Raster::Text(Vec2 centre, const char* text, int size, std::uint32_t argb, s
             if (g < 0) continue;
             const GlyphPixels& px = GlyphAt(g, size);
             const int gx = x0 + i * 4 * size;
-            for (const auto& p : pass == 0 ? px.outline : px.glyph) Dot(gx + p.first, y0 + p.second, pass == 0 ? outline : argb);
+            for (const auto& p : pass == 0 ? px.outline : px.glyph)
+                Dot(gx + p.first, y0 + p.second, pass == 0 ? outline : argb);
         }
 }
 

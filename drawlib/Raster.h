@@ -42,7 +42,9 @@ struct Tint {
     int r = 0, g = 0, b = 0;
     // Lays a colour with its alpha over the tint.
     void Over(std::uint32_t argb);
-    std::uint32_t Add() const { return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b); }
+    std::uint32_t Add() const {
+        return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
+    }
     std::uint32_t Apply(std::uint32_t c) const { return 0xFF000000u | (Scale(c, k) + Add()); }
 };
 
@@ -57,14 +59,15 @@ public:
     template <class Fn>
     void ForEachSpan(const Vec2* corners, int n, Fn&& fn);
 
-    void FillPolygon(const Vec2* corners, int n, std::uint32_t colour);        // opaque
-    void BlendPolygon(const Vec2* corners, int n, std::uint32_t argb);         // by alpha
+    void FillPolygon(const Vec2* corners, int n, std::uint32_t colour);  // opaque
+    void BlendPolygon(const Vec2* corners, int n, std::uint32_t argb);   // by alpha
     // Texture mapped by map position: texel (u, v) = 16.16 fixed point at the pixel centre of
     // (x, y) is origin + x * stepX + y * stepY; the texel passes through the tint.
     struct TextureMapping {
         std::int64_t u0 = 0, v0 = 0, duX = 0, dvX = 0, duY = 0, dvY = 0;
     };
-    void TexturePolygon(const Vec2* corners, int n, const Texture& texture, const TextureMapping& map, const Tint& tint);
+    void TexturePolygon(const Vec2* corners, int n, const Texture& texture, const TextureMapping& map,
+                        const Tint& tint);
 
     void Line(Vec2 a, Vec2 b, std::uint32_t argb);
     void Disc(Vec2 centre, float radius, std::uint32_t argb);
@@ -117,7 +120,8 @@ void Raster::ForEachSpan(const Vec2* v, int n, Fn&& fn) {
         if (e1 > r1) e1 = r1;
         const float slope = (b.x - a.x) / (b.y - a.y);
         std::vector<float>& side = right ? m_right : m_left;
-        for (int r = e0; r < e1; ++r) side[static_cast<std::size_t>(r)] = a.x + (static_cast<float>(r) + 0.5f - a.y) * slope;
+        for (int r = e0; r < e1; ++r)
+            side[static_cast<std::size_t>(r)] = a.x + (static_cast<float>(r) + 0.5f - a.y) * slope;
     }
     const int w = m_frame.width;
     for (int r = r0; r < r1; ++r) {

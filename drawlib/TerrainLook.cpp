@@ -49,25 +49,68 @@ std::uint32_t Pack(Rgb c) {
 Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb Shade(Rgb a, float f) { return {a.r * f, a.g * f, a.b * f}; }
 
-enum class Family { Blocked, Grass, Earth, Snow, Road, Ice, Sand, Swamp, Shallows, Water, River, Lava, Cave, Maze,
-                    Forest, Unnamed, Forbidden };
+enum class Family {
+    Blocked,
+    Grass,
+    Earth,
+    Snow,
+    Road,
+    Ice,
+    Sand,
+    Swamp,
+    Shallows,
+    Water,
+    River,
+    Lava,
+    Cave,
+    Maze,
+    Forest,
+    Unnamed,
+    Forbidden
+};
 
 Family FamilyOf(int kind) {
     switch (kind) {
         case 0: return Family::Blocked;
-        case 1: case 2: case 3: case 20: case 21: case 22: return Family::Grass;
-        case 4: case 23: return Family::Earth;
-        case 5: case 24: return Family::Snow;
-        case 6: case 25: case 26: return Family::Road;
-        case 7: case 27: case 28: return Family::Ice;
-        case 8: case 29: return Family::Sand;
-        case 9: case 30: return Family::Swamp;
-        case 10: case 31: return Family::Shallows;
-        case 11: case 32: return Family::Water;
-        case 12: case 33: case 34: return Family::River;
-        case 13: case 35: return Family::Lava;
-        case 14: case 15: case 16: case 36: case 37: return Family::Cave;
-        case 17: case 18: case 19: case 38: case 39: return Family::Maze;
+        case 1:
+        case 2:
+        case 3:
+        case 20:
+        case 21:
+        case 22: return Family::Grass;
+        case 4:
+        case 23: return Family::Earth;
+        case 5:
+        case 24: return Family::Snow;
+        case 6:
+        case 25:
+        case 26: return Family::Road;
+        case 7:
+        case 27:
+        case 28: return Family::Ice;
+        case 8:
+        case 29: return Family::Sand;
+        case 9:
+        case 30: return Family::Swamp;
+        case 10:
+        case 31: return Family::Shallows;
+        case 11:
+        case 32: return Family::Water;
+        case 12:
+        case 33:
+        case 34: return Family::River;
+        case 13:
+        case 35: return Family::Lava;
+        case 14:
+        case 15:
+        case 16:
+        case 36:
+        case 37: return Family::Cave;
+        case 17:
+        case 18:
+        case 19:
+        case 38:
+        case 39: return Family::Maze;
         case 40: return Family::Forest;
         case 63: return Family::Forbidden;
         default: return Family::Unnamed;
@@ -94,7 +137,8 @@ Rgb Texel(Family f, int x, int y, int seed) {
         case Family::Road: {
             // Cobbles: rows of stones, each row shifted, with darker joints.
             const int row = y / 8, sx = (x + (row & 1) * 5) % 10, sy = y % 8;
-            Rgb c = Mix({126, 114, 96}, {168, 154, 128}, Random01((x + (row & 1) * 5) / 10, row, seed) * 0.7f + n * 0.3f);
+            Rgb c =
+                Mix({126, 114, 96}, {168, 154, 128}, Random01((x + (row & 1) * 5) / 10, row, seed) * 0.7f + n * 0.3f);
             if (sx == 0 || sy == 0) c = Shade(c, 0.7f);
             return c;
         }
@@ -154,13 +198,17 @@ Rgb Texel(Family f, int x, int y, int seed) {
 
 std::uint32_t WallOf(Family f) {
     switch (f) {
-        case Family::Grass: case Family::Earth: case Family::Forest: return 0xFF6E5537u;
+        case Family::Grass:
+        case Family::Earth:
+        case Family::Forest: return 0xFF6E5537u;
         case Family::Snow: return 0xFFC4CAD6u;
         case Family::Road: return 0xFF786E5Eu;
         case Family::Ice: return 0xFF8CB4D2u;
         case Family::Sand: return 0xFFB4965Fu;
         case Family::Swamp: return 0xFF46462Du;
-        case Family::Shallows: case Family::Water: case Family::River: return 0xFF2A4A84u;
+        case Family::Shallows:
+        case Family::Water:
+        case Family::River: return 0xFF2A4A84u;
         case Family::Lava: return 0xFF782814u;
         case Family::Cave: return 0xFF37373Cu;
         case Family::Maze: return 0xFF50465Fu;

@@ -18,10 +18,10 @@ struct KindLook {
 const KindLook& LookOfKind(int kind);
 
 // The map's objects.
-const Texture& StoneTexture();   // solid obstacles
-const Texture& WoodTexture();    // bridges and decks
+const Texture& StoneTexture();  // solid obstacles
+const Texture& WoodTexture();   // bridges and decks
 std::uint32_t StoneWall();
 std::uint32_t WoodWall();
-std::uint32_t FoliageColour();   // obstacles flying units pass over (trees)
+std::uint32_t FoliageColour();  // obstacles flying units pass over (trees)
 
 }  // namespace draw

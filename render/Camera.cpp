@@ -27,7 +27,8 @@ const std::array<float, CCamera::kLevels>& CCamera::Levels() {
 }
 
 float CCamera::HeightAt(float x, float y) const {
-    return m_terrain ? static_cast<float>(m_terrain->GetHeight(static_cast<int>(x), static_cast<int>(y))) * 0.25f : 0.0f;
+    return m_terrain ? static_cast<float>(m_terrain->GetHeight(static_cast<int>(x), static_cast<int>(y))) * 0.25f
+                     : 0.0f;
 }
 
 int CCamera::Rotate(int dir) {
@@ -66,14 +67,16 @@ int CCamera::Zoom(int dir) {
         for (int k = 0; k < kLevels; ++k)
             if (levels[static_cast<std::size_t>(k)] <= m_zoom) from = k;
         return Animate(levels[static_cast<std::size_t>(from)], levels[static_cast<std::size_t>(from + 1)],
-                       levels[static_cast<std::size_t>(from + 1)] - levels[static_cast<std::size_t>(from)], kZoomTicks, false);
+                       levels[static_cast<std::size_t>(from + 1)] - levels[static_cast<std::size_t>(from)], kZoomTicks,
+                       false);
     }
     if (dir == -1 && m_zoom > levels[0]) {
         int from = kLevels - 1;
         for (int k = kLevels - 1; k >= 1; --k)
             if (levels[static_cast<std::size_t>(k)] >= m_zoom) from = k;
         return Animate(levels[static_cast<std::size_t>(from)], levels[static_cast<std::size_t>(from - 1)],
-                       levels[static_cast<std::size_t>(from - 1)] - levels[static_cast<std::size_t>(from)], kZoomTicks, false);
+                       levels[static_cast<std::size_t>(from - 1)] - levels[static_cast<std::size_t>(from)], kZoomTicks,
+                       false);
     }
     return 0;
 }

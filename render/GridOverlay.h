@@ -14,7 +14,8 @@ public:
     static constexpr int kOutlineTexture = 1;
     static constexpr std::uint32_t kColour = 0x7FFFFFFFu;
 
-    CGridOverlay(CDllDraw& dll, CTerrain& terrain, CBuufer& buffer) : m_dll(dll), m_terrain(terrain), m_buffer(buffer) {}
+    CGridOverlay(CDllDraw& dll, CTerrain& terrain, CBuufer& buffer)
+        : m_dll(dll), m_terrain(terrain), m_buffer(buffer) {}
 
     void Set(int on);
     bool On() const { return m_on != 0; }

@@ -33,7 +33,9 @@ struct BattleMapView {
     int CellIndex(int x, int y) const { return y * width + x; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     // The obstacle record of a cell inside the map.
-    const std::uint8_t* Obstacle(int x, int y) const { return obstacles + static_cast<std::size_t>(CellIndex(x, y)) * kObstacleBytes; }
+    const std::uint8_t* Obstacle(int x, int y) const {
+        return obstacles + static_cast<std::size_t>(CellIndex(x, y)) * kObstacleBytes;
+    }
     // A 16-bit field of a cell's battle state (0 when the view has none).
     std::int16_t CellStateField(std::size_t index, std::size_t offset) const;
 };
@@ -46,7 +48,7 @@ constexpr std::size_t kObstacleFix = 3;
 
 // The battle controller's marker record of a unit, as it fills it.
 struct UnitMarkerInfo {
-    std::uint8_t kind = 0;     // marker picture; 0 an enemy not yet identified
+    std::uint8_t kind = 0;  // marker picture; 0 an enemy not yet identified
     std::uint8_t reserved = 0;
     std::uint16_t hp = 0;
     std::uint8_t hpState = 0;  // 2 low hit points

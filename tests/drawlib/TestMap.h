@@ -17,8 +17,11 @@ struct TestMap {
     std::vector<std::uint32_t> objectCells;
 
     TestMap(int w, int h, std::uint8_t ground = 4, std::uint8_t kind = 1)
-        : width(w), height(h), heights(static_cast<std::size_t>(w * h), ground),
-          kinds(static_cast<std::size_t>(w * h), kind), obstacles(static_cast<std::size_t>(w * h) * 4, 0) {}
+        : width(w),
+          height(h),
+          heights(static_cast<std::size_t>(w * h), ground),
+          kinds(static_cast<std::size_t>(w * h), kind),
+          obstacles(static_cast<std::size_t>(w * h) * 4, 0) {}
 
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width + x); }
     void SetHeight(int x, int y, int h) { heights[Index(x, y)] = static_cast<std::uint8_t>(h); }
@@ -71,7 +74,7 @@ struct TestMap {
             m.AddObstacle(fx + i, fy, 6, 255, 0);
             m.AddObstacle(fx + i, fy + 4, 6, 255, 0);
         }
-        m.AddObstacle(fx, fy + 2, 10, 200, 0);  // a tower
+        m.AddObstacle(fx, fy + 2, 10, 200, 0);      // a tower
         m.AddObstacle(w / 3, h / 2, 3, 255, 3, 1);  // a bridge over the river, part of the landscape
         m.AddObstacle(w / 3 + 1, h / 2, 3, 255, 3, 1);
         return m;

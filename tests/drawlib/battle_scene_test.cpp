@@ -263,7 +263,7 @@ TEST(EffectQueue, IdsFamiliesAndLimits) {
     const struct {
         int id;
         EffectFamily family;
-    } families[] = {{0, EffectFamily::Blast}, {49, EffectFamily::Blast}, {50, EffectFamily::Flash},
+    } families[] = {{0, EffectFamily::Blast},     {49, EffectFamily::Blast},  {50, EffectFamily::Flash},
                     {120, EffectFamily::Sparkle}, {199, EffectFamily::Smoke}, {247, EffectFamily::Beam}};
     for (const auto& f : families) {
         EXPECT_EQ(EffectQueue::Family(f.id), f.family) << f.id;
@@ -288,7 +288,8 @@ TEST(EffectQueue, EffectsEndByTicksOrByTheClockWhicheverComesFirst) {
         {"waiting for its delay", 105, 5000, true},
         {"last tick", static_cast<std::uint32_t>(100 + 6 + length - 1), 5000, true},
         {"ended by ticks", static_cast<std::uint32_t>(100 + 6 + length), 5000, false},
-        {"ended by the clock, no tick came", 100, 5000 + static_cast<std::uint64_t>((6 + length) * 1000 / 60 + 17), false},
+        {"ended by the clock, no tick came", 100, 5000 + static_cast<std::uint64_t>((6 + length) * 1000 / 60 + 17),
+         false},
         {"a clock that went back", 100, 4000, true},
     };
     for (const Case& c : cases) {

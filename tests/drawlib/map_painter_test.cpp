@@ -154,7 +154,8 @@ TEST(MapPainter, RangeLayersTintTheirCellsAndTheGridOutlinesThem) {
     const Vec2 corner = p.projection.Project({CellCentre(3, 3).x, CellCentre(3, 3).y - 2.0f / 3}, 4 * kHeightUnit);
     int white = 0;
     for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) white += p.frame.Row(static_cast<int>(corner.y) + dy)[static_cast<int>(corner.x) + dx] == 0xFFFFFFFFu;
+        for (int dx = -1; dx <= 1; ++dx)
+            white += p.frame.Row(static_cast<int>(corner.y) + dy)[static_cast<int>(corner.x) + dx] == 0xFFFFFFFFu;
     EXPECT_GT(white, 0);
     // A layer drawn at a height of its own, by its callback.
     p.scene.SetLayerHeights(0, [](int, int) { return 40; });
@@ -195,7 +196,8 @@ TEST(MapPainter, MarkersStandOnTheirCellsInTheColoursOfTheirSide) {
         {6, 6, 3, 90, -1, [](std::uint32_t c) { return R(c) > B(c) + 60; }, "enemy: red"},
         {8, 6, 0, -1, -1, [](std::uint32_t c) { return std::abs(R(c) - B(c)) < 20 && R(c) > 100; }, "unknown: grey"},
     };
-    for (const Case& c : cases) p.scene.AddUnitMarker(static_cast<std::uint32_t>(c.x | c.y << 8 | 4 << 16), c.kind, 0, c.value, c.extra);
+    for (const Case& c : cases)
+        p.scene.AddUnitMarker(static_cast<std::uint32_t>(c.x | c.y << 8 | 4 << 16), c.kind, 0, c.value, c.extra);
     p.Paint();
     for (const Case& c : cases) {
         // The marker's head stands above its cell: its edge, left of the sign in the middle.
@@ -207,7 +209,8 @@ TEST(MapPainter, MarkersStandOnTheirCellsInTheColoursOfTheirSide) {
     p.scene.ClearUnitMarkers();
     p.Paint();
     const Vec2 base = p.projection.Project(CellCentre(4, 6), 1.0f);
-    const std::uint32_t bare = p.frame.Row(static_cast<int>(base.y - p.projection.Scale() * 0.5f))[static_cast<int>(base.x)];
+    const std::uint32_t bare =
+        p.frame.Row(static_cast<int>(base.y - p.projection.Scale() * 0.5f))[static_cast<int>(base.x)];
     EXPECT_FALSE(B(bare) > R(bare) + 60 && R(bare) < 100);
 }
 

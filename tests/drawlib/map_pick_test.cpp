@@ -68,9 +68,11 @@ TEST(MapPick, EveryCellSeenAtItsCentreIsPickedThereAtEachTurnAndZoom) {
                     if (px < 0 || py < 0 || px >= 800 || py >= 600) continue;
                     ++tried;
                     const std::uint32_t colour = p.frame.Row(py)[px];
-                    const int id = PickCell(p.layout, p.projection, {static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f});
+                    const int id = PickCell(p.layout, p.projection,
+                                            {static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f});
                     // What the pick names is what is drawn there.
-                    if ((colour & 0xFF) != kPickViewBlue || id != static_cast<int>((colour >> 16 & 0xFF) | (colour >> 8 & 0xFF) << 8))
+                    if ((colour & 0xFF) != kPickViewBlue ||
+                        id != static_cast<int>((colour >> 16 & 0xFF) | (colour >> 8 & 0xFF) << 8))
                         ++wrong;
                     if (colour == PickViewColour(x, y)) {
                         ++seen;

@@ -36,11 +36,11 @@ TEST(Raster, APolygonCoversThePixelsWhoseCentresLieInside) {
         int x0, y0, x1, y1;  // the covered block, right and bottom excluded
     };
     const Case cases[] = {
-        {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}, 1, 1, 3, 3},                // on pixel edges
+        {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}, 1, 1, 3, 3},                          // on pixel edges
         {{{1.4f, 1.4f}, {3.6f, 1.4f}, {3.6f, 3.6f}, {1.4f, 3.6f}}, 1, 1, 4, 4},  // centres 1.5 .. 3.5
         {{{1.6f, 1.6f}, {3.4f, 1.6f}, {3.4f, 3.4f}, {1.6f, 3.4f}}, 2, 2, 3, 3},  // only (2, 2)
-        {{{1, 3}, {1, 1}, {3, 1}, {3, 3}}, 1, 1, 3, 3},                // the other winding
-        {{{-5, -5}, {2, -5}, {2, 2}, {-5, 2}}, 0, 0, 2, 2},            // clipped at the frame
+        {{{1, 3}, {1, 1}, {3, 1}, {3, 3}}, 1, 1, 3, 3},                          // the other winding
+        {{{-5, -5}, {2, -5}, {2, 2}, {-5, 2}}, 0, 0, 2, 2},                      // clipped at the frame
     };
     for (const Case& c : cases) {
         Coverage cov(6, 6);
@@ -88,13 +88,17 @@ TEST(Raster, NeighbouringHexagonsCoverEveryPixelOnceAtAnyView) {
 
 TEST(Raster, TexturedFacesEqualTheirFormulaInEveryLaneAndTail) {
     Texture tex;
-    for (int i = 0; i < Texture::kSide * Texture::kSide; ++i) tex.texels[i] = 0xFF000000u | (static_cast<std::uint32_t>(i) * 2654435761u >> 8);
+    for (int i = 0; i < Texture::kSide * Texture::kSide; ++i)
+        tex.texels[i] = 0xFF000000u | (static_cast<std::uint32_t>(i) * 2654435761u >> 8);
     struct Case {
         std::uint32_t k;
         int r, g, b;
         std::int64_t du, dv;
     };
-    const Case cases[] = {{256, 0, 0, 0, 65536, 0}, {200, 10, 20, 30, 30000, -12000}, {77, 100, 0, 60, -90000, 45000}, {0, 255, 255, 255, 1, 1}};
+    const Case cases[] = {{256, 0, 0, 0, 65536, 0},
+                          {200, 10, 20, 30, 30000, -12000},
+                          {77, 100, 0, 60, -90000, 45000},
+                          {0, 255, 255, 255, 1, 1}};
     for (const Case& c : cases)
         for (int width = 1; width <= 21; ++width) {
             Frame f;
@@ -169,9 +173,9 @@ TEST(Raster, TheDigitFontDrawsEachGlyphWithItsOutline) {
     EXPECT_EQ(lit("-", 0).first, 3);
     EXPECT_EQ(lit("?", 0).first, 6);
     EXPECT_EQ(lit("18", 0).first, 21);
-    EXPECT_GT(lit("1", 0xFF808080u).second, 8);   // the outline surrounds it
-    EXPECT_EQ(lit("1", 0xFF808080u).first, 8);    // and covers none of it
-    EXPECT_EQ(lit("x", 0).first, 0);              // no glyph: nothing
+    EXPECT_GT(lit("1", 0xFF808080u).second, 8);  // the outline surrounds it
+    EXPECT_EQ(lit("1", 0xFF808080u).first, 8);   // and covers none of it
+    EXPECT_EQ(lit("x", 0).first, 0);             // no glyph: nothing
 }
 
 }  // namespace

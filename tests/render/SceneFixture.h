@@ -20,7 +20,8 @@ struct FakeMap : drawtest::TestMap {
     std::vector<std::uint8_t> cellStates;
 
     FakeMap(int w, int h, std::uint8_t ground = 2, std::uint8_t kind = 1)
-        : TestMap(w, h, ground, kind), cellStates(static_cast<std::size_t>(w * h) * BattleMapView::kCellStateBytes, 0) {}
+        : TestMap(w, h, ground, kind),
+          cellStates(static_cast<std::size_t>(w * h) * BattleMapView::kCellStateBytes, 0) {}
     void Obstacle(int x, int y, int z, int hp, int type, int fix = 0) { AddObstacle(x, y, z, hp, type, fix); }
     void CellState16(int x, int y, std::size_t offset, std::int16_t v) {
         std::memcpy(&cellStates[Index(x, y) * BattleMapView::kCellStateBytes + offset], &v, 2);

@@ -21,7 +21,8 @@ std::vector<float> SentYaws(const rendertest::RecordingDraw& lib) {
     std::vector<float> yaws;
     for (const auto& c : lib.calls) {
         float x, y, z, yaw, pitch, zoom;
-        if (std::sscanf(c.op.c_str(), "SetCamera(%f,%f,%f,%f,%f,%f)", &x, &y, &z, &yaw, &pitch, &zoom) == 6) yaws.push_back(yaw);
+        if (std::sscanf(c.op.c_str(), "SetCamera(%f,%f,%f,%f,%f,%f)", &x, &y, &z, &yaw, &pitch, &zoom) == 6)
+            yaws.push_back(yaw);
     }
     return yaws;
 }
@@ -44,10 +45,10 @@ TEST_F(SceneTest, ZoomMovesALevelAtATimeAndStopsAtBothEnds) {
         bool animated;
     };
     const Case cases[] = {
-        {2.5f, 1, 0, 2.5f, false},       {0.625f, -1, 0, 0.625f, false}, {1.25f, 1, 1, L[3], true},
-        {1.25f, -1, 1, L[1], true},      {1.0f, 1, 1, 1.25f, true},      {1.0f, -1, 1, L[1], true},
-        {1.25f, 2, 1, 0.625f, false},    {1.25f, 6, 1, 2.5f, false},     {1.25f, 4, 0, 1.25f, false},
-        {1.25f, 7, 0, 1.25f, false},     {L[3], 1, 1, 2.5f, true},       {L[3], -1, 1, 1.25f, true},
+        {2.5f, 1, 0, 2.5f, false},    {0.625f, -1, 0, 0.625f, false}, {1.25f, 1, 1, L[3], true},
+        {1.25f, -1, 1, L[1], true},   {1.0f, 1, 1, 1.25f, true},      {1.0f, -1, 1, L[1], true},
+        {1.25f, 2, 1, 0.625f, false}, {1.25f, 6, 1, 2.5f, false},     {1.25f, 4, 0, 1.25f, false},
+        {1.25f, 7, 0, 1.25f, false},  {L[3], 1, 1, 2.5f, true},       {L[3], -1, 1, 1.25f, true},
     };
     for (const Case& c : cases) {
         cam.SetZoom(c.from);
@@ -56,7 +57,8 @@ TEST_F(SceneTest, ZoomMovesALevelAtATimeAndStopsAtBothEnds) {
         EXPECT_FLOAT_EQ(cam.ZoomFactor(), c.to) << c.from << " dir " << c.dir;
         // An animation draws a frame each tick for its 15 ticks.
         const int frames = lib.Count("Present");
-        EXPECT_TRUE(c.animated ? frames >= CCamera::kZoomTicks - 1 : frames == 0) << c.from << " dir " << c.dir << ": " << frames;
+        EXPECT_TRUE(c.animated ? frames >= CCamera::kZoomTicks - 1 : frames == 0)
+            << c.from << " dir " << c.dir << ": " << frames;
     }
 }
 
@@ -71,8 +73,12 @@ TEST_F(SceneTest, AQuarterTurnAnimatesFromDiagonalToDiagonal) {
         float start, end;
     };
     const Case cases[] = {
-        {0.0f, 1, kPi / 4, -kPi / 4},          {0.0f, -1, kPi / 4, 3 * kPi / 4},  {-kPi / 4, 1, -kPi / 4, -3 * kPi / 4},
-        {-2.0f, 1, -3 * kPi / 4, 3 * kPi / 4}, {3 * kPi / 4, -1, 3 * kPi / 4, -3 * kPi / 4}, {kPi / 2, 1, kPi / 4, -kPi / 4},
+        {0.0f, 1, kPi / 4, -kPi / 4},
+        {0.0f, -1, kPi / 4, 3 * kPi / 4},
+        {-kPi / 4, 1, -kPi / 4, -3 * kPi / 4},
+        {-2.0f, 1, -3 * kPi / 4, 3 * kPi / 4},
+        {3 * kPi / 4, -1, 3 * kPi / 4, -3 * kPi / 4},
+        {kPi / 2, 1, kPi / 4, -kPi / 4},
     };
     for (const Case& c : cases) {
         cam.SetYaw(c.from);
@@ -89,7 +95,8 @@ TEST_F(SceneTest, AQuarterTurnAnimatesFromDiagonalToDiagonal) {
             if (step < -kPi) step += 2 * kPi;
             EXPECT_NEAR(step, (c.dir == 1 ? -1 : 1) * kPi / 2 / CCamera::kRotateTicks, 1e-3f) << c.from;
         }
-        EXPECT_NEAR(yaws.front(), std::remainder(c.start + (c.dir == 1 ? -1 : 1) * kPi / 2 / CCamera::kRotateTicks, 2 * kPi), 1e-3f);
+        EXPECT_NEAR(yaws.front(),
+                    std::remainder(c.start + (c.dir == 1 ? -1 : 1) * kPi / 2 / CCamera::kRotateTicks, 2 * kPi), 1e-3f);
         EXPECT_NEAR(yaws.back(), c.end, 1e-3f);
     }
     // Turns to a diagonal at once, and anything else is refused.
@@ -162,8 +169,9 @@ TEST(PackCell, ColumnRowAndHeightByteAsTheLibraryReadsThem) {
         int x, y, h;
         std::uint32_t packed;
     } cases[] = {
-        {7, 12, 2, 0x00020C07u}, {0, 0, 0, 0u}, {49, 49, 127, 0x007F3131u},
-        {3, 4, 128, 0xFF800403u}, {3, 4, 255, 0xFFFF0403u}, {3, 4, 256, 0x00000403u},  // a height of 256 wraps
+        {7, 12, 2, 0x00020C07u},    {0, 0, 0, 0u},
+        {49, 49, 127, 0x007F3131u}, {3, 4, 128, 0xFF800403u},
+        {3, 4, 255, 0xFFFF0403u},   {3, 4, 256, 0x00000403u},  // a height of 256 wraps
         {3, 4, -1, 0xFFFF0403u},
     };
     for (const auto& c : cases) EXPECT_EQ(PackCell(c.x, c.y, c.h), c.packed) << c.x << "," << c.y << "," << c.h;

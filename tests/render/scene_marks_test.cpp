@@ -53,7 +53,8 @@ TEST_F(SceneTest, MarkIdsReachTheLibraryWithTheirOffsetsAndZeroClears) {
         {[&] { draw->Scope().ClearUnitMarks(); }, "ClearUnitMarks"},
         {[&] { draw->EffectMarks().Clear(); }, "ClearEffectMarks"},
         {[&] { draw->NumberMarks().Set(3, 4, 25, -1); }, "SetNumber(" + ground + ",25,FFFFFFFF)"},
-        {[&] { draw->NumberMarks().Set(3, 4, 8, static_cast<int>(0xFF00FF00u)); }, "SetNumber(" + ground + ",8,FF00FF00)"},
+        {[&] { draw->NumberMarks().Set(3, 4, 8, static_cast<int>(0xFF00FF00u)); },
+         "SetNumber(" + ground + ",8,FF00FF00)"},
         {[&] { draw->NumberMarks().Remove(3, 4); }, "RemoveNumber(" + ground + ")"},
         {[&] { draw->NumberMarks().Clear(); }, "ClearNumbers"},
     };
@@ -78,7 +79,9 @@ TEST_F(SceneTest, EffectsOfSurfaceSpellsStandOnTheSurfaceOthersOnTheGround) {
     for (const auto& c : cases) {
         lib.Clear();
         draw->EffectMarks().AddEffect(3, 4, c.id, 12);
-        EXPECT_EQ(lib.Ops(), (std::vector<std::string>{"AddEffect(" + c.cell + "," + std::to_string(c.id) + ",12,1.00)"})) << c.id;
+        EXPECT_EQ(lib.Ops(),
+                  (std::vector<std::string>{"AddEffect(" + c.cell + "," + std::to_string(c.id) + ",12,1.00)"}))
+            << c.id;
     }
     // Without the rule every effect stands on the ground.
     TheSceneServices().effectOnSurface = {};
@@ -163,10 +166,10 @@ TEST_F(SceneTest, TheGridWaitsForAMap) {
 
 TEST_F(SceneTest, TheCellMaskIsThePlayersSightCountOfEachCell) {
     FakeMap m(6, 5);
-    m.CellState16(2, 1, 0, 3);      // seen by three
-    m.CellState16(4, 4, 0, -1);     // any count but 0 is seen
-    m.CellState16(0, 0, 10, 5);     // the enemy's sight does not count
-    m.CellState16(5, 0, 2, 1);      // nor the second field
+    m.CellState16(2, 1, 0, 3);   // seen by three
+    m.CellState16(4, 4, 0, -1);  // any count but 0 is seen
+    m.CellState16(0, 0, 10, 5);  // the enemy's sight does not count
+    m.CellState16(5, 0, 2, 1);   // nor the second field
     CQZDraw* draw = CreateWithMap(m);
     ASSERT_NE(draw, nullptr);
     draw->CellMask().MarkDirty();
@@ -183,11 +186,11 @@ TEST_F(SceneTest, TheCellMaskIsThePlayersSightCountOfEachCell) {
 
 TEST_F(SceneTest, TheObjectListNamesStandingObstaclesThatAreNotFixed) {
     FakeMap m(8, 8);
-    m.Obstacle(1, 1, 5, 10, 0);     // 0: standing
-    m.Obstacle(2, 1, 5, 0, 0);      // 1: destroyed
-    m.Obstacle(3, 1, 5, 255, 1, 1); // 2: fixed
-    m.Obstacle(4, 1, 5, 255, 3);    // 3: standing
-    m.objectCells.push_back(999);   // 4: a list entry off the map
+    m.Obstacle(1, 1, 5, 10, 0);      // 0: standing
+    m.Obstacle(2, 1, 5, 0, 0);       // 1: destroyed
+    m.Obstacle(3, 1, 5, 255, 1, 1);  // 2: fixed
+    m.Obstacle(4, 1, 5, 255, 3);     // 3: standing
+    m.objectCells.push_back(999);    // 4: a list entry off the map
     CQZDraw* draw = CreateWithMap(m);
     ASSERT_NE(draw, nullptr);
     draw->Update();
@@ -242,10 +245,11 @@ TEST_F(SceneTest, UnitMarkersComeFromTheControllersRecordsAndWaitForABattle) {
         if (op == "ClearUnitMarkers" || op.rfind("AddUnitMarker", 0) == 0) markers.push_back(op);
     const std::vector<std::string> want{
         "ClearUnitMarkers",
-        "AddUnitMarker(" + Hex(PackCell(3, 4, 10)) + ",7,43,120,14)",  // low hp 1, invisible 2, condition 8, concealed 32
-        "AddUnitMarker(" + Hex(PackCell(5, 5, 6)) + ",9,16,80,-1)",    // armed reaction 16
+        "AddUnitMarker(" + Hex(PackCell(3, 4, 10)) +
+            ",7,43,120,14)",                                         // low hp 1, invisible 2, condition 8, concealed 32
+        "AddUnitMarker(" + Hex(PackCell(5, 5, 6)) + ",9,16,80,-1)",  // armed reaction 16
         "AddUnitMarker(" + Hex(PackCell(6, 6, 6)) + ",0,0,-1,-1)",
-        "AddUnitMarker(" + Hex(PackCell(0, 5, 6)) + ",2,4,5,5)",       // found 4
+        "AddUnitMarker(" + Hex(PackCell(0, 5, 6)) + ",2,4,5,5)",  // found 4
         "AddUnitMarker(" + Hex(PackCell(9, 9, 6)) + ",0,0,-1,-1)",
     };
     EXPECT_EQ(markers, want);
@@ -267,10 +271,10 @@ TEST_F(SceneTest, TheFrameSendsTheSceneInItsOrder) {
         const std::string name = op.substr(0, op.find('('));
         if (kinds.empty() || kinds.back() != name) kinds.push_back(name);
     }
-    const std::vector<std::string> want{"IsDeviceLost",  "SetCamera",       "SetCellMask",  "SetVisibleObjects",
-                                        "SetLayerHeights", "SetLayerLook", "SetLayerHeights", "SetLayerLook",
-                                        "SetLayerHeights", "SetLayerLook", "SetLayerCells", "SetLayerHeights",
-                                        "SetLayerLook",    "ClearUnitMarkers", "SetTick",     "Pick",
+    const std::vector<std::string> want{"IsDeviceLost",    "SetCamera",        "SetCellMask",     "SetVisibleObjects",
+                                        "SetLayerHeights", "SetLayerLook",     "SetLayerHeights", "SetLayerLook",
+                                        "SetLayerHeights", "SetLayerLook",     "SetLayerCells",   "SetLayerHeights",
+                                        "SetLayerLook",    "ClearUnitMarkers", "SetTick",         "Pick",
                                         "DrawFrame",       "Present"};
     EXPECT_EQ(kinds, want);
 }

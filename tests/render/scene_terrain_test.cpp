@@ -39,11 +39,13 @@ TEST_F(SceneTest, TheMapLoadFindsTheUsedAreaAlongTheMiddleRowAndColumn) {
         EXPECT_EQ(t.LastRow(), c.bottom) << c.what;
         EXPECT_EQ(t.MapNumber(), 4);
         EXPECT_TRUE(t.IsLoaded());
-        const std::vector<std::string> sent{"LoadMap(4)", "SetMapArea(" + std::to_string(c.first) + "," + std::to_string(c.top) + "," +
-                                                              std::to_string(c.last) + "," + std::to_string(c.bottom) + ")"};
+        const std::vector<std::string> sent{"LoadMap(4)", "SetMapArea(" + std::to_string(c.first) + "," +
+                                                              std::to_string(c.top) + "," + std::to_string(c.last) +
+                                                              "," + std::to_string(c.bottom) + ")"};
         EXPECT_EQ(lib.Ops(), sent) << c.what;
         // The view looks at the middle of the map, clamped into the area, turned to -pi/4.
-        const float cx = std::clamp(static_cast<float>(c.w / 2), static_cast<float>(c.first), static_cast<float>(c.last));
+        const float cx =
+            std::clamp(static_cast<float>(c.w / 2), static_cast<float>(c.first), static_cast<float>(c.last));
         EXPECT_FLOAT_EQ(draw->Camera().X(), cx) << c.what;
         EXPECT_FLOAT_EQ(draw->Camera().Yaw(), -0.78539816f);
         EXPECT_TRUE(draw->Grid().Dirty());
