@@ -199,8 +199,8 @@ int FormatGrowthItemList(const StockRecord& stock, std::vector<std::uint8_t>* id
         }
         if (lines != nullptr) {
             const auto& a = item.amounts;
-            lines->push_back(Format("%-20s %5d %5d %5d %5d %5d %5d %3d", GrowthItemName(i), a[0], a[1], a[2], a[3], a[4],
-                                    a[5], held));
+            lines->push_back(Format("%-20s %5d %5d %5d %5d %5d %5d %3d", GrowthItemName(i), a[0], a[1], a[2], a[3],
+                                    a[4], a[5], held));
         }
         ++count;
     }

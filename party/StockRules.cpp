@@ -77,7 +77,8 @@ std::uint8_t Adjust(std::span<std::uint8_t> counts, std::uint8_t id, int delta, 
 // ---- adjust family
 
 std::uint8_t AdjustWeaponStock(StockRecord& stock, std::uint8_t id, int delta, const UnitRecord* record) {
-    return Adjust(stock.weapons, id, delta, WeaponRow(id).stockCap, Fitted(WeaponsFitted, id, kLastKnightCounted, record));
+    return Adjust(stock.weapons, id, delta, WeaponRow(id).stockCap,
+                  Fitted(WeaponsFitted, id, kLastKnightCounted, record));
 }
 
 std::uint8_t AdjustMachineStock(StockRecord& stock, std::uint8_t id, int delta, const UnitRecord* record) {
@@ -117,7 +118,9 @@ std::uint8_t AdjustOptionStockGlobal(std::uint8_t id, int delta, const UnitRecor
 std::uint8_t AdjustMagicStockGlobal(std::uint8_t id, int delta, const UnitRecord* record) {
     return AdjustMagicStock(StockTable, id, delta, record);
 }
-std::uint8_t AdjustGrowthItemStockGlobal(std::uint8_t id, int delta) { return AdjustGrowthItemStock(StockTable, id, delta); }
+std::uint8_t AdjustGrowthItemStockGlobal(std::uint8_t id, int delta) {
+    return AdjustGrowthItemStock(StockTable, id, delta);
+}
 
 std::uint8_t RefilledCount(int count, int inUse, int target, int cap) {
     if (count + inUse >= target) {

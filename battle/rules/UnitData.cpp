@@ -28,7 +28,9 @@ int CUnitData::UnitNumber(const UnitRecord& unit) const {
     return static_cast<int>(&unit - rows.data());
 }
 
-const MachineRecord& CUnitData::TypeOf(const UnitRecord& unit) const { return RowOf(*m_tables.machines, unit.machineType); }
+const MachineRecord& CUnitData::TypeOf(const UnitRecord& unit) const {
+    return RowOf(*m_tables.machines, unit.machineType);
+}
 
 int CUnitData::IsEnemySide(const UnitRecord& unit) const { return TypeOf(unit).side != 0 ? 1 : 0; }
 
@@ -50,7 +52,7 @@ const CharacterRecord& CUnitData::PartnerOfUnit(const UnitRecord& unit) const {
 
 int CUnitData::IsOnMapActive(const UnitRecord& unit) const {
     return UnitNumber(unit) >= 0 && unit.inBattle != 0 && unit.hp != 0 && unit.destroyed == 0 && OnMapCell(unit) ? 1
-                                                                                                                  : 0;
+                                                                                                                 : 0;
 }
 
 int CUnitData::IsOnMap(const UnitRecord& unit) const { return unit.appeared != 0 ? IsOnMapActive(unit) : 0; }

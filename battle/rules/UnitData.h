@@ -154,25 +154,25 @@ public:
 
     // ---- machine-plus-pair values (M n: machine column n, I n: item sum of column n)
 
-    int ValueAgiSen(const UnitRecord& unit, int withPair) const;     // I9 + M18 (+ pair)
-    int ValueSpiPie(const UnitRecord& unit, int withItems) const;    // pair + M34 (+ I4, + 20 resisting)
-    int ValueStrSpi(const UnitRecord& unit) const;                   // I17 + pair + M22
-    int ValueWisSpi(const UnitRecord& unit) const;                   // pair + I10 + M19
-    int ValuePieSpi(const UnitRecord& unit) const;                   // pair + I12 + M20
-    int ValueSpiPieTenth(const UnitRecord& unit) const;              // I5 + M35 (+ 3) + pair / 10
-    int ValueStrAgi(const UnitRecord& unit) const;                   // pair + M23
-    int ValueSenStr(const UnitRecord& unit) const;                   // pair + M27
-    int ValueAgiStr(const UnitRecord& unit) const;                   // pair + M31
-    int ValueAgiStrTenth(const UnitRecord& unit) const;              // pair / 10 + M32
-    int ValuePartsType(const UnitRecord& unit) const;                // I8 + M36
-    int ValueSenWisTenth(const UnitRecord& unit) const;              // (pair + I6 + M17) / 10 + I7 + parts
-    int ValueSenWis(const UnitRecord& unit) const;                   // parts + pair + I6
-    int ValuePieWis(const UnitRecord& unit) const;                   // pair + I14 + M21
-    int ValueTypeParts2(const UnitRecord& unit) const;               // M39 + I15
-    int TypeBaseA(const UnitRecord& unit) const;                     // M24
-    int ValueStrAgiTenth(const UnitRecord& unit) const;              // M25 + pair / 10
-    int RangedDice(const UnitRecord& unit) const;                    // M28
-    int RangedBonus(const UnitRecord& unit) const;                   // M29 + pair / 10
+    int ValueAgiSen(const UnitRecord& unit, int withPair) const;   // I9 + M18 (+ pair)
+    int ValueSpiPie(const UnitRecord& unit, int withItems) const;  // pair + M34 (+ I4, + 20 resisting)
+    int ValueStrSpi(const UnitRecord& unit) const;                 // I17 + pair + M22
+    int ValueWisSpi(const UnitRecord& unit) const;                 // pair + I10 + M19
+    int ValuePieSpi(const UnitRecord& unit) const;                 // pair + I12 + M20
+    int ValueSpiPieTenth(const UnitRecord& unit) const;            // I5 + M35 (+ 3) + pair / 10
+    int ValueStrAgi(const UnitRecord& unit) const;                 // pair + M23
+    int ValueSenStr(const UnitRecord& unit) const;                 // pair + M27
+    int ValueAgiStr(const UnitRecord& unit) const;                 // pair + M31
+    int ValueAgiStrTenth(const UnitRecord& unit) const;            // pair / 10 + M32
+    int ValuePartsType(const UnitRecord& unit) const;              // I8 + M36
+    int ValueSenWisTenth(const UnitRecord& unit) const;            // (pair + I6 + M17) / 10 + I7 + parts
+    int ValueSenWis(const UnitRecord& unit) const;                 // parts + pair + I6
+    int ValuePieWis(const UnitRecord& unit) const;                 // pair + I14 + M21
+    int ValueTypeParts2(const UnitRecord& unit) const;             // M39 + I15
+    int TypeBaseA(const UnitRecord& unit) const;                   // M24
+    int ValueStrAgiTenth(const UnitRecord& unit) const;            // M25 + pair / 10
+    int RangedDice(const UnitRecord& unit) const;                  // M28
+    int RangedBonus(const UnitRecord& unit) const;                 // M29 + pair / 10
 
     // ---- maximum points and state
 
@@ -200,8 +200,8 @@ public:
 
     // The hit modifier and damage an option adds to an attack with the slot (none: both 0);
     // `count` is the target's position for the area options.
-    void CombatOptionValues(const UnitRecord& unit, const WeaponSlot* slot, int optionId, int count,
-                            int& hitModifier, int& damage) const;
+    void CombatOptionValues(const UnitRecord& unit, const WeaponSlot* slot, int optionId, int count, int& hitModifier,
+                            int& damage) const;
     // The bonus of the first armed reaction option; with consume, options 19-24 are disarmed.
     void EffectSlotValues(UnitRecord& unit, int& evadeBonus, int& armourBonus, int consume) const;
     // The option points one use of the option costs (16 bits).

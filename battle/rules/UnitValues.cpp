@@ -43,8 +43,7 @@ int CUnitData::PairStat(const UnitRecord& unit, Attribute main, Attribute second
     if (knight.kind > 1) {
         std::swap(knightRow, partnerRow);
     }
-    const int factor =
-        AffinityEntry(knightRow, partnerRow) + knight.affinity * partner.affinity + unit.blessBonus;
+    const int factor = AffinityEntry(knightRow, partnerRow) + knight.affinity * partner.affinity + unit.blessBonus;
     return base * factor / 100;
 }
 
@@ -91,7 +90,9 @@ int CUnitData::ValueSpiPie(const UnitRecord& u, int withItems) const {
     return v;
 }
 
-int CUnitData::ValueStrSpi(const UnitRecord& u) const { return ItemSum(u, 17) + PairStatStrSpi(u) + TypeOf(u).hitPoints; }
+int CUnitData::ValueStrSpi(const UnitRecord& u) const {
+    return ItemSum(u, 17) + PairStatStrSpi(u) + TypeOf(u).hitPoints;
+}
 
 int CUnitData::ValueWisSpi(const UnitRecord& u) const { return PairStatWisSpi(u) + ItemSum(u, 10) + TypeOf(u).sorcery; }
 

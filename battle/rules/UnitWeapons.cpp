@@ -72,7 +72,8 @@ void CUnitData::CombatOptionValues(const UnitRecord& unit, const WeaponSlot* slo
     switch (optionId) {
         case 1:
             hitModifier = -w.hit;
-            damage = ValueStrAgiTenth(unit) + 1 + (w.damageDice != 0 || w.damageBonus != 0 ? w.damageBonus + 1 : 0) + sb;
+            damage =
+                ValueStrAgiTenth(unit) + 1 + (w.damageDice != 0 || w.damageBonus != 0 ? w.damageBonus + 1 : 0) + sb;
             break;
         case 2:
         case 3:
@@ -81,23 +82,17 @@ void CUnitData::CombatOptionValues(const UnitRecord& unit, const WeaponSlot* slo
             break;
         case 4:
         case 5:
-        case 6:
-            hitModifier = (PairStatStrAgi(unit) / 10 + 8) * (optionId - 3);
-            break;
+        case 6: hitModifier = (PairStatStrAgi(unit) / 10 + 8) * (optionId - 3); break;
         case 7:
         case 8:
         case 9:
         case 10:
         case 17:
         case 18:
-        case 27:
-            hitModifier = count != 0 ? -(count * option.hitPenalty) : 0;
-            break;
+        case 27: hitModifier = count != 0 ? -(count * option.hitPenalty) : 0; break;
         case 11:
         case 12:
-        case 13:
-            hitModifier = (PairStatSenStr(unit) / 10 + 8) * (optionId - 10);
-            break;
+        case 13: hitModifier = (PairStatSenStr(unit) / 10 + 8) * (optionId - 10); break;
         case 14:
             hitModifier = rangedAim;
             damage = RangedBonus(unit) + RangedDice(unit) / 2 + 1;
@@ -107,15 +102,15 @@ void CUnitData::CombatOptionValues(const UnitRecord& unit, const WeaponSlot* slo
             hitModifier = rangedAim;
             damage = (WeaponDamageBonus(unit, *slot) + (dice.first + dice.second) / 2 + sb + 1) * (optionId - 14);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void CUnitData::EffectSlotValues(UnitRecord& unit, int& evadeBonus, int& armourBonus, int consume) const {
     evadeBonus = 0;
     armourBonus = 0;
-    auto armed = std::find_if(unit.options.begin(), unit.options.end(), [](const OptionSlot& s) { return s.armed != 0; });
+    auto armed =
+        std::find_if(unit.options.begin(), unit.options.end(), [](const OptionSlot& s) { return s.armed != 0; });
     if (armed == unit.options.end()) {
         return;
     }
@@ -127,11 +122,8 @@ void CUnitData::EffectSlotValues(UnitRecord& unit, int& evadeBonus, int& armourB
         case 22: evadeBonus = p / 2; break;
         case 23: evadeBonus = p * 7 / 10; break;
         case 24: evadeBonus = p * 9 / 10; break;
-        case 26:
-            armourBonus = p / 10 * 2;
-            return;  // stays armed
-        default:
-            return;
+        case 26: armourBonus = p / 10 * 2; return;  // stays armed
+        default: return;
     }
     if (consume != 0) {
         armed->armed = 0;
@@ -164,18 +156,45 @@ int CUnitData::MagicPowerB(const UnitRecord& unit, const WeaponSlot* equipmentSl
 
 int CUnitData::MagicValue(int code, int power) const {
     switch (code) {
-        case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 12: case 13: case 20: case 21:
-        case 23: case 24: case 26: case 27: case 28: case 29: case 30: case 31: case 32: case 33:
-        case 34: case 36: case 37: case 40: case 53: case 57: case 63: case 65: case 73: case 79:
-        case 81: case 87: case 93: case 98:
-            return MagicOf(static_cast<std::size_t>(code)).duration;
-        case 15:
-            return power / 10 + 3;
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 20:
+        case 21:
+        case 23:
+        case 24:
+        case 26:
+        case 27:
+        case 28:
+        case 29:
+        case 30:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
+        case 36:
+        case 37:
+        case 40:
+        case 53:
+        case 57:
+        case 63:
+        case 65:
+        case 73:
+        case 79:
+        case 81:
+        case 87:
+        case 93:
+        case 98: return MagicOf(static_cast<std::size_t>(code)).duration;
+        case 15: return power / 10 + 3;
         case 16:
-        case 17:
-            return power / 10 + 2;
-        default:
-            return 0;
+        case 17: return power / 10 + 2;
+        default: return 0;
     }
 }
 

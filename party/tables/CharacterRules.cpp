@@ -114,19 +114,36 @@ int KnightPairStat(PairMember partner, PairMember knight, Attribute main, Attrib
 
 int KnightPairStat(std::uint8_t a, std::uint8_t b, Attribute main, Attribute secondary) {
     const OrderedPair p = OrderPair(a, b);
-    return KnightPairStat({p.partner, CharacterRow(p.partner)}, {p.knight, CharacterRow(p.knight)}, main,
-                          secondary);
+    return KnightPairStat({p.partner, CharacterRow(p.partner)}, {p.knight, CharacterRow(p.knight)}, main, secondary);
 }
 
-int KnightPairStatAgiSpi(std::uint8_t a, std::uint8_t b) { return KnightPairStat(a, b, Attribute::Agi, Attribute::Spi); }
-int KnightPairStatWisSpi(std::uint8_t a, std::uint8_t b) { return KnightPairStat(a, b, Attribute::Wis, Attribute::Spi); }
-int KnightPairStatSenAgi(std::uint8_t a, std::uint8_t b) { return KnightPairStat(a, b, Attribute::Sen, Attribute::Agi); }
-int KnightPairStatPieSpi(std::uint8_t a, std::uint8_t b) { return KnightPairStat(a, b, Attribute::Pie, Attribute::Spi); }
-int KnightPairStatStrSpi(std::uint8_t a, std::uint8_t b) { return KnightPairStat(a, b, Attribute::Str, Attribute::Spi); }
-int KnightPairStatStrAgi(std::uint8_t a, std::uint8_t b) { return KnightPairStat(a, b, Attribute::Str, Attribute::Agi); }
-int KnightPairStatSenWis(std::uint8_t a, std::uint8_t b) { return KnightPairStat(a, b, Attribute::Sen, Attribute::Wis); }
-int KnightPairStatSenStr(std::uint8_t a, std::uint8_t b) { return KnightPairStat(a, b, Attribute::Sen, Attribute::Str); }
-int KnightPairStatAgiStr(std::uint8_t a, std::uint8_t b) { return KnightPairStat(a, b, Attribute::Agi, Attribute::Str); }
+int KnightPairStatAgiSpi(std::uint8_t a, std::uint8_t b) {
+    return KnightPairStat(a, b, Attribute::Agi, Attribute::Spi);
+}
+int KnightPairStatWisSpi(std::uint8_t a, std::uint8_t b) {
+    return KnightPairStat(a, b, Attribute::Wis, Attribute::Spi);
+}
+int KnightPairStatSenAgi(std::uint8_t a, std::uint8_t b) {
+    return KnightPairStat(a, b, Attribute::Sen, Attribute::Agi);
+}
+int KnightPairStatPieSpi(std::uint8_t a, std::uint8_t b) {
+    return KnightPairStat(a, b, Attribute::Pie, Attribute::Spi);
+}
+int KnightPairStatStrSpi(std::uint8_t a, std::uint8_t b) {
+    return KnightPairStat(a, b, Attribute::Str, Attribute::Spi);
+}
+int KnightPairStatStrAgi(std::uint8_t a, std::uint8_t b) {
+    return KnightPairStat(a, b, Attribute::Str, Attribute::Agi);
+}
+int KnightPairStatSenWis(std::uint8_t a, std::uint8_t b) {
+    return KnightPairStat(a, b, Attribute::Sen, Attribute::Wis);
+}
+int KnightPairStatSenStr(std::uint8_t a, std::uint8_t b) {
+    return KnightPairStat(a, b, Attribute::Sen, Attribute::Str);
+}
+int KnightPairStatAgiStr(std::uint8_t a, std::uint8_t b) {
+    return KnightPairStat(a, b, Attribute::Agi, Attribute::Str);
+}
 
 int ListFreeCharacters(std::span<std::uint8_t> buffer) {
     std::vector<std::uint8_t> rows;
@@ -173,8 +190,7 @@ int AddAffinityByRow(std::uint8_t row, int delta) {
 
 int FormPair(std::uint8_t partner, std::uint8_t knight) {
     CharacterRecord* k = WritableRowOf(CharacterTable, knight);
-    if (k == nullptr || WritableRowOf(CharacterTable, partner) == nullptr || !IsPartner(partner) ||
-        !IsKnight(knight)) {
+    if (k == nullptr || WritableRowOf(CharacterTable, partner) == nullptr || !IsPartner(partner) || !IsKnight(knight)) {
         return 0;
     }
     k->partner = partner;

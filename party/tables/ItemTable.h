@@ -15,25 +15,25 @@ struct ItemRecord {
     static constexpr std::size_t kWireSize = 28;
 
     // The columns the game reads, in column order: the data file lists them in this order.
-    std::uint8_t id = 0;               // 0
-    std::int8_t meleeOption = 0;       // 1 added to the melee base of combat-option values
-    std::int8_t rangedOption = 0;      // 2 ranged base
-    std::int8_t defenceOption = 0;     // 3 defence base
-    std::uint8_t resistance = 0;       // 4 magic resistance
-    std::uint8_t magicArmour = 0;      // 5 magic damage reduction
-    std::uint8_t detection = 0;        // 6 detection value of a watcher
-    std::uint8_t watch = 0;            // 7 watch range
-    std::uint8_t sight = 0;            // 8 sight range
-    std::uint8_t concealment = 0;      // 9 detection roll
-    std::uint8_t sorcery = 0;          // 10 sorcery value
-    std::int8_t sorceryBonus = 0;      // 11 bonus to sorcery (the low parts bonus)
-    std::uint8_t divine = 0;           // 12 divine value
-    std::int8_t divineBonus = 0;       // 13 bonus to divine magic (the high parts bonus)
-    std::uint8_t repair = 0;           // 14 repair command
-    std::int8_t repairValue = 0;       // 15 second value of the repair command
-    std::uint8_t loadCapacity = 0;     // 16
-    std::uint8_t hitPoints = 0;        // 17 share of the maximum hit points
-    std::uint8_t stockCap = 0;         // 24
+    std::uint8_t id = 0;            // 0
+    std::int8_t meleeOption = 0;    // 1 added to the melee base of combat-option values
+    std::int8_t rangedOption = 0;   // 2 ranged base
+    std::int8_t defenceOption = 0;  // 3 defence base
+    std::uint8_t resistance = 0;    // 4 magic resistance
+    std::uint8_t magicArmour = 0;   // 5 magic damage reduction
+    std::uint8_t detection = 0;     // 6 detection value of a watcher
+    std::uint8_t watch = 0;         // 7 watch range
+    std::uint8_t sight = 0;         // 8 sight range
+    std::uint8_t concealment = 0;   // 9 detection roll
+    std::uint8_t sorcery = 0;       // 10 sorcery value
+    std::int8_t sorceryBonus = 0;   // 11 bonus to sorcery (the low parts bonus)
+    std::uint8_t divine = 0;        // 12 divine value
+    std::int8_t divineBonus = 0;    // 13 bonus to divine magic (the high parts bonus)
+    std::uint8_t repair = 0;        // 14 repair command
+    std::int8_t repairValue = 0;    // 15 second value of the repair command
+    std::uint8_t loadCapacity = 0;  // 16
+    std::uint8_t hitPoints = 0;     // 17 share of the maximum hit points
+    std::uint8_t stockCap = 0;      // 24
 
     // Bytes no rule gives a meaning.
     std::int32_t grantFlag = 0;                   // 20 set by the developer console only

@@ -58,12 +58,12 @@ struct MachineRecord {
     std::uint8_t picture = 0;            // 53 picture number; nonzero marks a real machine
 
     // Bytes no rule gives a meaning.
-    std::int32_t grantFlag = 0;                  // 48 set by the developer console only
-    std::array<std::uint8_t, 3> reserved1 = {};  // 1
-    std::uint8_t reserved38 = 0;                 // 38
-    std::uint8_t reserved45 = 0;                 // 45
-    std::array<std::uint8_t, 2> reserved46 = {}; // 46
-    std::array<std::uint8_t, 2> reserved54 = {}; // 54
+    std::int32_t grantFlag = 0;                   // 48 set by the developer console only
+    std::array<std::uint8_t, 3> reserved1 = {};   // 1
+    std::uint8_t reserved38 = 0;                  // 38
+    std::uint8_t reserved45 = 0;                  // 45
+    std::array<std::uint8_t, 2> reserved46 = {};  // 46
+    std::array<std::uint8_t, 2> reserved54 = {};  // 54
 
     bool operator==(const MachineRecord&) const = default;
 

@@ -16,22 +16,22 @@ struct MagicRecord {
     static constexpr std::size_t kWireSize = 32;
 
     // The columns the game reads, in column order: the data file lists them in this order.
-    std::uint8_t id = 0;            // 0
-    std::uint8_t attribute = 0;     // 2 AttributeWords; below 5 the sorcery attributes
-    std::uint8_t magicClass = 0;    // 3 MagicClassWords
-    std::uint8_t apCost = 0;        // 4 AP of a cast (shown with its fivefold in PP)
-    std::uint16_t supplyCost = 0;   // 6 supply points of a cast
-    std::uint8_t duration = 0;      // 8 turns, 255 permanent
-    std::uint8_t range = 0;         // 9 steps around the caster, 31 the whole map
-    std::uint8_t codeLetter = 0;    // 10 0 R, 1 D, 2 L, 3 S
-    std::uint8_t reachCode = 0;     // 11 reach and count of targets
-    std::uint8_t animation = 0;     // 12 effect animation, equal to the id
-    std::uint8_t targetKind = 0;    // 13 how the targets are aimed; 0 cannot be cast
-    std::uint8_t effectCode = 0;    // 14 the effect dispatched, the id or 0 for none
-    std::int32_t reaction = 0;      // 16 nonzero: may be cast as a reaction
-    std::uint16_t immunity = 0;     // 20 bit n: machines of class n are not affected
-    std::uint8_t stockCap = 0;      // 28
-    std::uint8_t level = 0;         // 29
+    std::uint8_t id = 0;           // 0
+    std::uint8_t attribute = 0;    // 2 AttributeWords; below 5 the sorcery attributes
+    std::uint8_t magicClass = 0;   // 3 MagicClassWords
+    std::uint8_t apCost = 0;       // 4 AP of a cast (shown with its fivefold in PP)
+    std::uint16_t supplyCost = 0;  // 6 supply points of a cast
+    std::uint8_t duration = 0;     // 8 turns, 255 permanent
+    std::uint8_t range = 0;        // 9 steps around the caster, 31 the whole map
+    std::uint8_t codeLetter = 0;   // 10 0 R, 1 D, 2 L, 3 S
+    std::uint8_t reachCode = 0;    // 11 reach and count of targets
+    std::uint8_t animation = 0;    // 12 effect animation, equal to the id
+    std::uint8_t targetKind = 0;   // 13 how the targets are aimed; 0 cannot be cast
+    std::uint8_t effectCode = 0;   // 14 the effect dispatched, the id or 0 for none
+    std::int32_t reaction = 0;     // 16 nonzero: may be cast as a reaction
+    std::uint16_t immunity = 0;    // 20 bit n: machines of class n are not affected
+    std::uint8_t stockCap = 0;     // 28
+    std::uint8_t level = 0;        // 29
 
     // Bytes no rule gives a meaning.
     std::int32_t grantFlag = 0;                   // 24 set by the developer console only

@@ -65,4 +65,6 @@ int CountSquadMembers(const SquadRecord& squad) {
     return count;
 }
 
-int CountSquadMembersNumber(std::uint8_t squad) { return squad < kSquadRows ? CountSquadMembers(SquadTable[squad]) : 0; }
+int CountSquadMembersNumber(std::uint8_t squad) {
+    return squad < kSquadRows ? CountSquadMembers(SquadTable[squad]) : 0;
+}

@@ -2,10 +2,10 @@
 
 const std::array<const char*, 7> WeaponKindWords = {
     "\x8B\xDF\x90\xDA",  // 近接
-    "\x8F\x82",  // 盾
-    "\x8B\x7C",  // 弓
-    "\x9C\x57",  // 弩
-    "\x96\xEE",  // 矢
+    "\x8F\x82",          // 盾
+    "\x8B\x7C",          // 弓
+    "\x9C\x57",          // 弩
+    "\x96\xEE",          // 矢
     "\x9C\x57\x96\xEE",  // 弩矢
     "\x93\x8A\x9D\xB1",  // 投擲
 };
@@ -18,10 +18,10 @@ const std::array<const char*, 4> HandUseWords = {
 };
 
 const std::array<const char*, 7> AttributeWords = {
-    "\x89\xCE",  // 火
-    "\x90\x85",  // 水
-    "\x92\x6E",  // 地
-    "\x95\x97",  // 風
+    "\x89\xCE",          // 火
+    "\x90\x85",          // 水
+    "\x92\x6E",          // 地
+    "\x95\x97",          // 風
     "\x94\xC4\x97\x70",  // 汎用
     "\x90\x5F\x90\xB9",  // 神聖
     "\x88\xC3\x8D\x95",  // 暗黒
@@ -54,5 +54,5 @@ const std::array<const char*, 8> MagicClassWords = {
     "\x89\xF1\x95\x9C",  // 回復
     "\x89\xF1\x95\x9C",  // 回復
     "\x89\xF1\x95\x9C",  // 回復
-    "\x91\xBC",  // 他
+    "\x91\xBC",          // 他
 };

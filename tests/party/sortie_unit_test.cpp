@@ -40,8 +40,8 @@ TEST_F(SortieUnitTest, TheKnightsSetUpBecomesAFreshBattleUnit) {
 }
 
 TEST_F(SortieUnitTest, HandsLoadPenaltyAndAKnightWithoutPartner) {
-    KnightUnitTable[1].weapons[2].weapon = 5;   // weight 12: 24 of 18 costs 36 points
-    KnightUnitTable[1].weapons[9].weapon = 2;   // slot 9 carries weight too here: 28, 100 points
+    KnightUnitTable[1].weapons[2].weapon = 5;        // weight 12: 24 of 18 costs 36 points
+    KnightUnitTable[1].weapons[9].weapon = 2;        // slot 9 carries weight too here: 28, 100 points
     KnightUnitTable[1].weapons[9].attachment = 122;  // and its ammunition: 30, 144 points
     UnitRecord unit;
     BuildSortieUnit(unit, 1);

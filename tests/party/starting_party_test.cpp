@@ -41,7 +41,8 @@ TEST_F(StartingPartyTest, EveryPlayerKnightRidesItsMachineWithItsDefaultSetUp) {
         EXPECT_TRUE(std::equal(defaults.begin() + unit_bytes::kWeapons, defaults.begin() + unit_bytes::kItems,
                                bytes.begin() + unit_bytes::kWeapons))
             << "knight " << int(s.knight);
-        EXPECT_TRUE(std::equal(defaults.begin() + unit_bytes::kMagic, defaults.end(), bytes.begin() + unit_bytes::kMagic))
+        EXPECT_TRUE(
+            std::equal(defaults.begin() + unit_bytes::kMagic, defaults.end(), bytes.begin() + unit_bytes::kMagic))
             << "knight " << int(s.knight);
         EXPECT_NE(u.weapons[0].weapon, 0) << "a weapon in hand";
         EXPECT_EQ(PartnerOf(s.knight), s.knight + 16) << "the knight has its partner";
@@ -88,7 +89,8 @@ TEST_F(StartingPartyTest, SetUpsFitTheirKnightsAndMachines) {
         for (int slot = 0; slot < UnitRecord::kWeaponSlots; ++slot) {
             const WeaponSlot& w = u.weapons[slot];
             const WeaponEntryBytes fitted = FittedWeaponEntry(slot, w.weapon, w.attachment);
-            EXPECT_EQ(rec::Encode(w), std::vector<std::uint8_t>(fitted.begin(), fitted.end())) << who << " slot " << slot;
+            EXPECT_EQ(rec::Encode(w), std::vector<std::uint8_t>(fitted.begin(), fitted.end()))
+                << who << " slot " << slot;
             if (w.weapon == 0) {
                 continue;
             }

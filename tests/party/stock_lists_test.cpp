@@ -41,8 +41,8 @@ TEST_F(StockListsTest, PlainWeaponLine) {
     EXPECT_EQ(FormatWeaponList(stock, false, &entries, &lines), 1);
     EXPECT_EQ(entries, (std::vector<WeaponListEntry>{{2, 0}}));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0],
-              Cp932("長剣" + Spaces(18) + " D0: 1-  1   5    7    2   3/ 15 -------- --  4 片手  --------------  2    1"));
+    EXPECT_EQ(lines[0], Cp932("長剣" + Spaces(18) +
+                              " D0: 1-  1   5    7    2   3/ 15 -------- --  4 片手  --------------  2    1"));
 }
 
 TEST_F(StockListsTest, ABowGetsALinePerKindOfArrowAndArrowsTheirOwnLine) {
@@ -52,12 +52,12 @@ TEST_F(StockListsTest, ABowGetsALinePerKindOfArrowAndArrowsTheirOwnLine) {
     EXPECT_EQ(FormatWeaponList(stock, false, &entries, &lines), 4);
     EXPECT_EQ(entries, (std::vector<WeaponListEntry>{{18, 122}, {18, 124}, {122, 0}, {124, 0}}));
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0],
-              Cp932("弓" + Spaces(20) + " R0: 3-  6   0    8    0   6/ 30 矢(弓)   16 10 両手  --------------  2  1/ 1"));
+    EXPECT_EQ(lines[0], Cp932("弓" + Spaces(20) +
+                              " R0: 3-  6   0    8    0   6/ 30 矢(弓)   16 10 両手  --------------  2  1/ 1"));
     EXPECT_EQ(lines[1],
               Cp932(Spaces(22) + " R0: 3-  6   5   10    0   6/ 30 鋼矢(弓) 12 11 両手  --------------  2  1/ 1"));
-    EXPECT_EQ(lines[2],
-              Cp932("矢(弓)" + Spaces(16) + " R0: 1-  1   0    4    0   0/  0 -------- 16  2 背嚢  -------------- 10    3"));
+    EXPECT_EQ(lines[2], Cp932("矢(弓)" + Spaces(16) +
+                              " R0: 1-  1   0    4    0   0/  0 -------- 16  2 背嚢  -------------- 10    3"));
 
     // The hands-only list keeps the bow and leaves out what a hand cannot hold.
     entries.clear();
@@ -72,8 +72,8 @@ TEST_F(StockListsTest, LaunchersWithoutTheirAmmunitionGetNoLine) {
     EXPECT_EQ(FormatWeaponList(stock, false, &entries, &lines), 2);
     EXPECT_EQ(entries, (std::vector<WeaponListEntry>{{20, 125}, {125, 0}}));
     // min(bolts 5, crossbows 1) / crossbows 1
-    EXPECT_EQ(lines[0],
-              Cp932("弩" + Spaces(20) + " R0: 2-  7  10   13    0   8/ 40 矢(弩)   12 11 両手  --------------  2  1/ 1"));
+    EXPECT_EQ(lines[0], Cp932("弩" + Spaces(20) +
+                              " R0: 2-  7  10   13    0   8/ 40 矢(弩)   12 11 両手  --------------  2  1/ 1"));
     EXPECT_EQ(FormatWeaponList(StockRecord{}, false, nullptr, nullptr), 0);
 }
 
@@ -85,7 +85,7 @@ TEST_F(StockListsTest, CodeLettersNumbersCostCodesAndEnchantments) {
     WeaponTable[11].areaRadius = 12;  // above 9: shown as 0
     stock.weapons[2] = 1;
     stock.weapons[3] = 2;
-    stock.weapons[5] = 1;   // 大剣: a technique, so the list shows the name of its (empty) spell
+    stock.weapons[5] = 1;  // 大剣: a technique, so the list shows the name of its (empty) spell
     stock.weapons[11] = 1;
     stock.weapons[62] = 1;  // 冥府の業火: cost code 26 of its minimum range 2
     stock.weapons[80] = 1;  // 紫玉の杖: carries ウィザードアロウ
@@ -108,7 +108,7 @@ TEST_F(StockListsTest, CombatOptionLinesAndTheBarredRule) {
     stock.options[14] = 3;  // 強射: general
     stock.options[19] = 1;  // 防壁 丙: earth
     UnitRecord unit;
-    unit.knight = 1;  // type 2 (earth): the opposed attribute is water
+    unit.knight = 1;       // type 2 (earth): the opposed attribute is water
     unit.machineType = 8;  // no attribute: general options only
     std::vector<std::uint8_t> ids;
     EXPECT_EQ(FormatCombatOptionList(&unit, stock, &ids, &lines), 3);
@@ -152,7 +152,7 @@ TEST_F(StockListsTest, CombatOptionCostTextsAndTheValueClamp) {
     unit.knight = 1;
     unit.machineType = 11;
     MachineTable[11].itemSlots = 1;
-    MachineTable[11].meleeOptionBase = 0;   // raised to 1
+    MachineTable[11].meleeOptionBase = 0;    // raised to 1
     MachineTable[11].rangedOptionBase = 20;  // held at 10
     unit.items = {1, 1, 0, 0, 0, 0};         // item 1: melee +1 (one slot only counts)
     FormatCombatOptionList(&unit, stock, nullptr, &lines);

@@ -50,13 +50,43 @@ TEST_F(StockRulesTest, WeaponCountsStayWithinTheCapOverStockAndFittedPieces) {
         {"a first piece", [] {}, 0, 1, 1},
         {"up to the cap", [] { FitWeapon(3, 4, 2); }, 1, 1, 2},
         {"a gain beyond the cap is lost", [] { FitWeapon(3, 4, 2); }, 2, 1, 2},
-        {"stock beyond what the cap leaves drops to cap - fitted", [] { FitWeapon(3, 4, 2); FitWeapon(5, 9, 2); }, 2, 1, 1},
+        {"stock beyond what the cap leaves drops to cap - fitted",
+         [] {
+             FitWeapon(3, 4, 2);
+             FitWeapon(5, 9, 2);
+         },
+         2, 1, 1},
         {"a loss beyond the count leaves 0", [] {}, 2, -5, 0},
-        {"more fitted than the cap leaves 0", [] { for (int k = 1; k <= 4; ++k) FitWeapon(k, 0, 2); }, 0, 1, 0},
-        {"knight 16 is counted", [] { FitWeapon(16, 0, 2); FitWeapon(15, 0, 2); }, 1, 1, 1},
-        {"knight 17 is not", [] { FitWeapon(17, 0, 2); FitWeapon(18, 0, 2); }, 1, 1, 2},
-        {"loaded ammunition is not a fitted weapon", [] { FitWeapon(1, 0, 18, 2); FitWeapon(2, 0, 18, 2); }, 2, 1, 3},
-        {"a negative delta is not capped", [] { FitWeapon(1, 0, 2); FitWeapon(2, 0, 2); FitWeapon(3, 0, 2); }, 2, -1, 0},
+        {"more fitted than the cap leaves 0",
+         [] {
+             for (int k = 1; k <= 4; ++k) FitWeapon(k, 0, 2);
+         },
+         0, 1, 0},
+        {"knight 16 is counted",
+         [] {
+             FitWeapon(16, 0, 2);
+             FitWeapon(15, 0, 2);
+         },
+         1, 1, 1},
+        {"knight 17 is not",
+         [] {
+             FitWeapon(17, 0, 2);
+             FitWeapon(18, 0, 2);
+         },
+         1, 1, 2},
+        {"loaded ammunition is not a fitted weapon",
+         [] {
+             FitWeapon(1, 0, 18, 2);
+             FitWeapon(2, 0, 18, 2);
+         },
+         2, 1, 3},
+        {"a negative delta is not capped",
+         [] {
+             FitWeapon(1, 0, 2);
+             FitWeapon(2, 0, 2);
+             FitWeapon(3, 0, 2);
+         },
+         2, -1, 0},
     };
     for (const Case& c : cases) {
         Reset();
@@ -92,7 +122,11 @@ TEST_F(StockRulesTest, IdZeroAndIdsPastASectionChangeNothing) {
     EXPECT_EQ(AdjustOptionStockGlobal(32, 1, nullptr), 0);
     EXPECT_EQ(AdjustGrowthItemStockGlobal(64, 1), 0);
     EXPECT_EQ(AdjustWeaponStockGlobal(200, 1, nullptr), 0);
-    EXPECT_EQ(StockTable, [] { StockRecord s; s.weapons[0] = 5; return s; }());
+    EXPECT_EQ(StockTable, [] {
+        StockRecord s;
+        s.weapons[0] = 5;
+        return s;
+    }());
 }
 
 // Machine 8 has the cap 3; machines are counted over knights 1-7 only.
@@ -131,14 +165,14 @@ TEST_F(StockRulesTest, ItemsOptionsAndMagicCountTheMachinesSlotsOnly) {
     UnitRecord& setUp = KnightUnitTable[1];
     setUp.knight = 1;
     setUp.machineType = 8;
-    setUp.items = {1, 0, 1, 0, 0, 0};             // the third byte is past the item slots
+    setUp.items = {1, 0, 1, 0, 0, 0};  // the third byte is past the item slots
     setUp.options[0].option = 1;
     setUp.options[1].option = 1;
-    setUp.options[2].option = 1;                  // past the option slots
+    setUp.options[2].option = 1;  // past the option slots
     setUp.magic[0] = 9;
-    setUp.magic[8] = 9;                           // past the 8 sorcery slots
-    setUp.magic[12] = 9;                          // first divine slot
-    setUp.magic[20] = 9;                          // past the 8 divine slots
+    setUp.magic[8] = 9;                                    // past the 8 sorcery slots
+    setUp.magic[12] = 9;                                   // first divine slot
+    setUp.magic[20] = 9;                                   // past the 8 divine slots
     EXPECT_EQ(AdjustItemStockGlobal(1, 2, nullptr), 1);    // cap 2 - fitted 1
     EXPECT_EQ(AdjustOptionStockGlobal(1, 2, nullptr), 1);  // cap 3 - fitted 2
     EXPECT_EQ(AdjustMagicStockGlobal(9, 2, nullptr), 1);   // cap 3 - fitted 2
@@ -206,10 +240,10 @@ TEST_F(StockRulesTest, ReleasingASetUpStripsItAndReturnsTheMachine) {
     unit.weapons[0] = WeaponSlot{2, 2, 0, 31, 1, 0, 0, 0};
     unit.weapons[1] = WeaponSlot{18, 2, 122, 16, 2, 0, 0, 0};
     unit.weapons[9].weapon = 30;
-    unit.items[0] = 1;              // machine 8 has no item slot: the byte stays
+    unit.items[0] = 1;  // machine 8 has no item slot: the byte stays
     unit.options[0].option = 1;
     unit.options[1].option = 4;
-    unit.options[2].option = 7;     // past the two option slots: stays
+    unit.options[2].option = 7;  // past the two option slots: stays
     for (std::size_t i = 0; i < unit.magic.size(); ++i) {
         unit.magic[i] = static_cast<std::uint8_t>(i + 1);
     }
@@ -249,13 +283,11 @@ TEST_F(StockRulesTest, AttackCostByCode) {
         int cost;
     };
     const Case cases[] = {
-        {21, 1, 8},  {21, 40, 320 % 256},
-        {22, 1, 3},  {22, 2, 3},  {22, 7, 5},   // (a - 2) / 2 + 3, truncating toward zero
-        {23, 1, 6},  {23, 8, 8},
-        {24, 1, 8},  {24, 10, 10},
-        {25, 1, 9},  {25, 6, 9},  {25, 7, 10},  // (a - 2) / 5 + 9: a = 6 gives 9
-        {26, 1, 11}, {26, 12, 13},
-        {5, 9, 5},   {0, 3, 0},   {20, 3, 20},  {27, 3, 27},
+        {21, 1, 8},  {21, 40, 320 % 256}, {22, 1, 3}, {22, 2, 3},   {22, 7, 5},  // (a - 2) / 2 + 3, truncating toward
+                                                                                 // zero
+        {23, 1, 6},  {23, 8, 8},          {24, 1, 8}, {24, 10, 10}, {25, 1, 9},  {25, 6, 9},
+        {25, 7, 10},  // (a - 2) / 5 + 9: a = 6 gives 9
+        {26, 1, 11}, {26, 12, 13},        {5, 9, 5},  {0, 3, 0},    {20, 3, 20}, {27, 3, 27},
     };
     for (const Case& c : cases) {
         WeaponRecord w;
@@ -278,8 +310,14 @@ TEST_F(StockRulesTest, ReverseAttributesAndExperienceToTheNextLevel) {
         std::uint16_t missing;
     };
     const Case cases[] = {
-        {19, 0, 3 * 20 * 20 * 20}, {20, 0, 0},     {20, 65535, 0}, {5, 100, 3 * 216 - 100},
-        {5, 648, 0},               {5, 700, 0},    {0, 0, 3},      {12, 6310, 3 * 13 * 13 * 13 - 6310},
+        {19, 0, 3 * 20 * 20 * 20},
+        {20, 0, 0},
+        {20, 65535, 0},
+        {5, 100, 3 * 216 - 100},
+        {5, 648, 0},
+        {5, 700, 0},
+        {0, 0, 3},
+        {12, 6310, 3 * 13 * 13 * 13 - 6310},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExpToNextLevel(c.level, c.experience), c.missing) << c.level << " " << c.experience;
@@ -333,13 +371,12 @@ TEST(StockRefill, ARestockNeverSetsMoreThanTheCapLeaves) {
         int result;
     };
     const Case cases[] = {
-        {0, 0, 3, 5, 3},  // set, not added
-        {1, 1, 3, 5, 3},
-        {2, 1, 3, 5, 2},  // already at the target with the pieces in use
-        {4, 0, 3, 5, 4},  // more than the target: kept
-        {0, 3, 5, 4, 1},  // the cap leaves one beside the three in use
-        {0, 0, 2, 0, 0},  // cap 0: nothing is created
-        {0, 6, 9, 4, 0},  // more in use than the cap
+        {0, 0, 3, 5, 3},                   // set, not added
+        {1, 1, 3, 5, 3}, {2, 1, 3, 5, 2},  // already at the target with the pieces in use
+        {4, 0, 3, 5, 4},                   // more than the target: kept
+        {0, 3, 5, 4, 1},                   // the cap leaves one beside the three in use
+        {0, 0, 2, 0, 0},                   // cap 0: nothing is created
+        {0, 6, 9, 4, 0},                   // more in use than the cap
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RefilledCount(c.count, c.inUse, c.target, c.cap), c.result)

@@ -32,8 +32,7 @@ TEST_F(KnightTriplesTest, TheTripleAndSquadOfAPairGivenByEitherMember) {
         int squad;
     };
     const Case cases[] = {
-        {1, 4, 2},  {17, 4, 2}, {3, 34, 4}, {19, 34, 4}, {2, 0, 0},
-        {0, 0, 0},  {44, 0, 0}, {5, 0, 0},  {255, 0, 0},
+        {1, 4, 2}, {17, 4, 2}, {3, 34, 4}, {19, 34, 4}, {2, 0, 0}, {0, 0, 0}, {44, 0, 0}, {5, 0, 0}, {255, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TripleOfKnight(c.row), c.triple) << int(c.row);

@@ -19,8 +19,8 @@ constexpr std::uint8_t kItem = 1;
 class UnitValuesTest : public ::testing::Test {
 protected:
     UnitValuesTest() : data(fx.Tables()) {
-        fx.machines[kMachine] = testsupport::UnitTablesFixture::RecordWithBytes<MachineRecord>(
-            15, 39, [](int n) { return n + 100; });
+        fx.machines[kMachine] =
+            testsupport::UnitTablesFixture::RecordWithBytes<MachineRecord>(15, 39, [](int n) { return n + 100; });
         fx.items[kItem] = testsupport::UnitTablesFixture::RecordWithBytes<ItemRecord>(1, 17, [](int n) {
             const bool isSigned = n <= 3 || n == 11 || n == 13 || n == 15;
             return isSigned ? -n : n;
@@ -204,19 +204,59 @@ TEST_F(MaxPointsTest, LoadSpeedSleepAndTheClamp) {
     };
     const Case cases[] = {
         {"no load", [](UnitRecord&) {}, 40},
-        {"load 13 of 10: 3 over costs 9", [&](UnitRecord& u) { weapon(u, 0, 1); weapon(u, 1, 2); }, 31},
-        {"exactly the capacity", [&](UnitRecord& u) { weapon(u, 0, 1, 3); weapon(u, 1, 3); }, 40},
-        {"an attachment counts on a weapon with durability", [&](UnitRecord& u) { weapon(u, 0, 1, 3); weapon(u, 1, 1, 3); },
+        {"load 13 of 10: 3 over costs 9",
+         [&](UnitRecord& u) {
+             weapon(u, 0, 1);
+             weapon(u, 1, 2);
+         },
+         31},
+        {"exactly the capacity",
+         [&](UnitRecord& u) {
+             weapon(u, 0, 1, 3);
+             weapon(u, 1, 3);
+         },
+         40},
+        {"an attachment counts on a weapon with durability",
+         [&](UnitRecord& u) {
+             weapon(u, 0, 1, 3);
+             weapon(u, 1, 1, 3);
+         },
          40 - 36},
-        {"and not on one without", [&](UnitRecord& u) { weapon(u, 0, 2, 3); weapon(u, 1, 3); }, 40},
-        {"slots 8 and 9 carry no load", [&](UnitRecord& u) { weapon(u, 8, 4); weapon(u, 9, 4); }, 40},
-        {"items raise the capacity", [&](UnitRecord& u) { weapon(u, 0, 1); weapon(u, 1, 2); u.items[3] = 2; }, 40},
+        {"and not on one without",
+         [&](UnitRecord& u) {
+             weapon(u, 0, 2, 3);
+             weapon(u, 1, 3);
+         },
+         40},
+        {"slots 8 and 9 carry no load",
+         [&](UnitRecord& u) {
+             weapon(u, 8, 4);
+             weapon(u, 9, 4);
+         },
+         40},
+        {"items raise the capacity",
+         [&](UnitRecord& u) {
+             weapon(u, 0, 1);
+             weapon(u, 1, 2);
+             u.items[3] = 2;
+         },
+         40},
         {"a penalty beyond the base gives 0", [&](UnitRecord& u) { weapon(u, 0, 4); }, 0},
         {"slowed 40 to 30", [](UnitRecord& u) { u.speed = 2; }, 30},
         {"hasted 40 to 50", [](UnitRecord& u) { u.speed = 1; }, 50},
         {"asleep 40 to 4", [](UnitRecord& u) { u.asleep = 1; }, 4},
-        {"slowed and asleep", [](UnitRecord& u) { u.speed = 2; u.asleep = 1; }, 3},
-        {"hasted past 255", [&](UnitRecord& u) { u.machineType = 10; u.speed = 1; }, 255},
+        {"slowed and asleep",
+         [](UnitRecord& u) {
+             u.speed = 2;
+             u.asleep = 1;
+         },
+         3},
+        {"hasted past 255",
+         [&](UnitRecord& u) {
+             u.machineType = 10;
+             u.speed = 1;
+         },
+         255},
     };
     fx.machines[10] = fx.machines[9];
     fx.machines[10].baseAp = 240;
@@ -283,17 +323,52 @@ TEST_F(StatusFlagsTest, ThePriorityChainAndControl) {
         {"frozen", [](UnitRecord& u) { u.frozen = 1; }, 63, 63},
         {"confused", [](UnitRecord& u) { u.confusedTurns = 1; }, 63, 63},
         {"distortion", [](UnitRecord& u) { u.distortionTurns = 1; }, 88, 88},
-        {"distortion and web", [](UnitRecord& u) { u.distortionTurns = 1; u.webTurns = 1; }, 63, 63},
+        {"distortion and web",
+         [](UnitRecord& u) {
+             u.distortionTurns = 1;
+             u.webTurns = 1;
+         },
+         63, 63},
         {"cursed", [](UnitRecord& u) { u.cursed = 1; }, 59, 59},
-        {"cursed and distortion", [](UnitRecord& u) { u.cursed = 1; u.distortionTurns = 1; }, 88, 88},
+        {"cursed and distortion",
+         [](UnitRecord& u) {
+             u.cursed = 1;
+             u.distortionTurns = 1;
+         },
+         88, 88},
         {"refusing magic", [](UnitRecord& u) { u.refusingMagic = 1; }, 4, 4},
-        {"refusing and cursed", [](UnitRecord& u) { u.refusingMagic = 1; u.cursed = 1; }, 59, 59},
+        {"refusing and cursed",
+         [](UnitRecord& u) {
+             u.refusingMagic = 1;
+             u.cursed = 1;
+         },
+         59, 59},
         {"statue", [](UnitRecord& u) { u.statue = 1; }, 2, 2},
-        {"statue and refusing", [](UnitRecord& u) { u.statue = 1; u.refusingMagic = 1; }, 4, 4},
+        {"statue and refusing",
+         [](UnitRecord& u) {
+             u.statue = 1;
+             u.refusingMagic = 1;
+         },
+         4, 4},
         {"controlled", [](UnitRecord& u) { u.controlTurns = 2; }, 63, 191},
-        {"controlled statue", [](UnitRecord& u) { u.controlTurns = 2; u.statue = 1; }, 63, 191},
-        {"controlled in distortion", [](UnitRecord& u) { u.controlTurns = 2; u.distortionTurns = 1; }, 127, 255},
-        {"asleep and poisoned do not block", [](UnitRecord& u) { u.asleep = 1; u.poisoned = 1; }, 0, 0},
+        {"controlled statue",
+         [](UnitRecord& u) {
+             u.controlTurns = 2;
+             u.statue = 1;
+         },
+         63, 191},
+        {"controlled in distortion",
+         [](UnitRecord& u) {
+             u.controlTurns = 2;
+             u.distortionTurns = 1;
+         },
+         127, 255},
+        {"asleep and poisoned do not block",
+         [](UnitRecord& u) {
+             u.asleep = 1;
+             u.poisoned = 1;
+         },
+         0, 0},
     };
     for (const Case& c : cases) {
         for (std::uint8_t machine : {std::uint8_t{8}, std::uint8_t{40}}) {
@@ -338,31 +413,72 @@ TEST_F(DisplayStateTest, DefencesByCondition) {
         DefenceState expected;
     };
     auto d = [](int evade, int armour, int magicEvade, int magicArmour, int rangedEvade, int special) {
-        return DefenceState{static_cast<std::int16_t>(evade), static_cast<std::int16_t>(armour),
-                            static_cast<std::int16_t>(magicEvade), static_cast<std::int16_t>(magicArmour),
+        return DefenceState{static_cast<std::int16_t>(evade),       static_cast<std::int16_t>(armour),
+                            static_cast<std::int16_t>(magicEvade),  static_cast<std::int16_t>(magicArmour),
                             static_cast<std::int16_t>(rangedEvade), static_cast<std::uint8_t>(special)};
     };
     const Case cases[] = {
         {"nothing", [](UnitRecord&) {}, d(0, 0, 0, 0, 0, 0)},
         {"distortion", [](UnitRecord& u) { u.distortionTurns = 1; }, d(0, 0, 0, 0, 0, 1)},
         {"statue", [](UnitRecord& u) { u.statue = 1; }, d(0, 0, 0, 0, 0, 1)},
-        {"mirage over distortion", [](UnitRecord& u) { u.mirageTurns = 2; u.distortionTurns = 1; }, d(0, 0, 0, 0, 0, 3)},
-        {"sorcery shield", [](UnitRecord& u) { u.shieldTurns = 3; u.shieldKind = 1; }, d(5, 3, 0, 0, 0, 0)},
-        {"Gaia", [](UnitRecord& u) { u.shieldTurns = 3; u.shieldKind = 2; }, d(10, 5, 0, 0, 0, 0)},
+        {"mirage over distortion",
+         [](UnitRecord& u) {
+             u.mirageTurns = 2;
+             u.distortionTurns = 1;
+         },
+         d(0, 0, 0, 0, 0, 3)},
+        {"sorcery shield",
+         [](UnitRecord& u) {
+             u.shieldTurns = 3;
+             u.shieldKind = 1;
+         },
+         d(5, 3, 0, 0, 0, 0)},
+        {"Gaia",
+         [](UnitRecord& u) {
+             u.shieldTurns = 3;
+             u.shieldKind = 2;
+         },
+         d(10, 5, 0, 0, 0, 0)},
         {"any other shield kind is Gaia", [](UnitRecord& u) { u.shieldTurns = 3; }, d(10, 5, 0, 0, 0, 0)},
         {"a shield without turns", [](UnitRecord& u) { u.shieldKind = 1; }, d(0, 0, 0, 0, 0, 0)},
         {"resisting", [](UnitRecord& u) { u.resistTurns = 1; }, d(0, 0, 20, 3, 0, 0)},
         {"wind protection", [](UnitRecord& u) { u.windTurns = 1; }, d(0, 0, 0, 0, 25, 0)},
         {"petrified", [](UnitRecord& u) { u.petrifiedTurns = 1; }, d(-100, 0, 0, 0, 0, 0)},
-        {"shielded and paralysed", [](UnitRecord& u) { u.shieldTurns = 1; u.shieldKind = 1; u.paralysed = 1; },
+        {"shielded and paralysed",
+         [](UnitRecord& u) {
+             u.shieldTurns = 1;
+             u.shieldKind = 1;
+             u.paralysed = 1;
+         },
          d(-95, 3, 0, 0, 0, 0)},
         {"controlled", [](UnitRecord& u) { u.controlTurns = 1; }, d(-100, 0, 0, 0, 0, 0)},
         {"asleep", [](UnitRecord& u) { u.asleep = 1; }, d(-50, 0, 0, 0, 0, 0)},
         {"frozen", [](UnitRecord& u) { u.frozen = 1; }, d(-50, 0, 0, 0, 0, 0)},
-        {"asleep and bound", [](UnitRecord& u) { u.asleep = 1; u.boundTurns = 1; }, d(-100, 0, 0, 0, 0, 0)},
-        {"hasted", [](UnitRecord& u) { u.speedTurns = 2; u.speed = 1; }, d(5, 0, 0, 0, 0, 0)},
-        {"slowed", [](UnitRecord& u) { u.speedTurns = 2; u.speed = 2; }, d(-10, 0, 0, 0, 0, 0)},
-        {"asleep and hasted", [](UnitRecord& u) { u.asleep = 1; u.speedTurns = 2; u.speed = 1; }, d(-45, 0, 0, 0, 0, 0)},
+        {"asleep and bound",
+         [](UnitRecord& u) {
+             u.asleep = 1;
+             u.boundTurns = 1;
+         },
+         d(-100, 0, 0, 0, 0, 0)},
+        {"hasted",
+         [](UnitRecord& u) {
+             u.speedTurns = 2;
+             u.speed = 1;
+         },
+         d(5, 0, 0, 0, 0, 0)},
+        {"slowed",
+         [](UnitRecord& u) {
+             u.speedTurns = 2;
+             u.speed = 2;
+         },
+         d(-10, 0, 0, 0, 0, 0)},
+        {"asleep and hasted",
+         [](UnitRecord& u) {
+             u.asleep = 1;
+             u.speedTurns = 2;
+             u.speed = 1;
+         },
+         d(-45, 0, 0, 0, 0, 0)},
         {"hasted without turns", [](UnitRecord& u) { u.speed = 1; }, d(0, 0, 0, 0, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -386,8 +502,11 @@ TEST_F(DisplayStateTest, StateBonusOfSpeedAndEnchantment) {
         int hit, damage;
     };
     const Case cases[] = {
-        {"nothing", 0, 0, 0, 0, 0},       {"hasted", 1, 2, 0, 5, 0},       {"slowed", 2, 2, 0, -10, 0},
-        {"enchanted", 0, 0, 3, 10, 5},    {"hasted and enchanted", 1, 1, 1, 15, 5},
+        {"nothing", 0, 0, 0, 0, 0},
+        {"hasted", 1, 2, 0, 5, 0},
+        {"slowed", 2, 2, 0, -10, 0},
+        {"enchanted", 0, 0, 3, 10, 5},
+        {"hasted and enchanted", 1, 1, 1, 15, 5},
         {"speed without turns", 1, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -433,11 +552,26 @@ TEST_F(DisplayStateTest, HandUseReadsTheHeldWeapons) {
     };
     const Case cases[] = {
         {"nothing held", [](UnitRecord&) {}, {0, 0, 0, 0}},
-        {"right and left", [&](UnitRecord& u) { slot(u, 0, 5, 1); slot(u, 1, 6, 2); }, {2, 5, 3, 7}},
+        {"right and left",
+         [&](UnitRecord& u) {
+             slot(u, 0, 5, 1);
+             slot(u, 1, 6, 2);
+         },
+         {2, 5, 3, 7}},
         {"both hands", [&](UnitRecord& u) { slot(u, 0, 7, 3); }, {11, 0, 13, 0}},
         {"packed weapons are not held", [&](UnitRecord& u) { slot(u, 2, 7, 0); }, {0, 0, 0, 0}},
-        {"an empty slot with a hand", [&](UnitRecord& u) { slot(u, 0, 0, 1); slot(u, 3, 6, 2); }, {0, 5, 0, 7}},
-        {"the first right-hand weapon", [&](UnitRecord& u) { slot(u, 2, 5, 1); slot(u, 4, 7, 1); }, {2, 0, 3, 0}},
+        {"an empty slot with a hand",
+         [&](UnitRecord& u) {
+             slot(u, 0, 0, 1);
+             slot(u, 3, 6, 2);
+         },
+         {0, 5, 0, 7}},
+        {"the first right-hand weapon",
+         [&](UnitRecord& u) {
+             slot(u, 2, 5, 1);
+             slot(u, 4, 7, 1);
+         },
+         {2, 0, 3, 0}},
     };
     for (const Case& c : cases) {
         UnitRecord u;

@@ -24,7 +24,8 @@ constexpr std::uint8_t kBare = 7;
 class UnitWeaponsTest : public ::testing::Test {
 protected:
     UnitWeaponsTest() : data(fx.Tables()) {
-        fx.machines[8] = testsupport::UnitTablesFixture::RecordWithBytes<MachineRecord>(15, 39, [](int n) { return n + 100; });
+        fx.machines[8] =
+            testsupport::UnitTablesFixture::RecordWithBytes<MachineRecord>(15, 39, [](int n) { return n + 100; });
         fx.Character(1, {10, 12, 14, 16, 18, 20});
         u.machineType = 8;
         u.knight = 1;
@@ -158,9 +159,8 @@ TEST_F(UnitWeaponsTest, TheFirstArmedReactionOptionDecides) {
         bool consumed;
     };
     const Case cases[] = {
-        {19, 0, 2, true},  {20, 0, 3, true},  {21, 0, 4, true},   {22, 9, 0, true},
-        {23, 13, 0, true}, {24, 17, 0, true}, {26, 0, 2, false},  {25, 0, 0, false},
-        {27, 0, 0, false}, {1, 0, 0, false},
+        {19, 0, 2, true},  {20, 0, 3, true},  {21, 0, 4, true},  {22, 9, 0, true},  {23, 13, 0, true},
+        {24, 17, 0, true}, {26, 0, 2, false}, {25, 0, 0, false}, {27, 0, 0, false}, {1, 0, 0, false},
     };
     for (const Case& c : cases) {
         for (int consume : {0, 1}) {
@@ -173,7 +173,8 @@ TEST_F(UnitWeaponsTest, TheFirstArmedReactionOptionDecides) {
             data.EffectSlotValues(r, evade, armour, consume);
             EXPECT_EQ(evade, c.evade) << int(c.option);
             EXPECT_EQ(armour, c.armour) << int(c.option);
-            EXPECT_EQ(r.options[1].armed, consume != 0 && c.consumed ? 0 : 1) << int(c.option) << " consume " << consume;
+            EXPECT_EQ(r.options[1].armed, consume != 0 && c.consumed ? 0 : 1)
+                << int(c.option) << " consume " << consume;
             EXPECT_EQ(r.options[2].armed, 1);
         }
     }
@@ -258,10 +259,10 @@ TEST_F(UnitWeaponsTest, ActionReachByRangeCode) {
         int count;
     };
     const Case cases[] = {
-        {0, 0, 1},   {3, 3, 1},    {15, 15, 1},  {16, 0, 144 / 15}, {17, 14 - 3, 1}, {19, 14 - 2, 1},
-        {21, 14 - 1, 1}, {18, 0, 14 + 3}, {20, 0, 14 + 2}, {22, 0, 14 + 4}, {23, 0, 14 - 2}, {24, 0, 14 - 3},
-        {25, 0, 14 - 1}, {26, 0, 14},  {27, 0, 14 - 3}, {28, 0, 14 - 2}, {29, 0, 14 - 1}, {30, 14 + 8, 1},
-        {31, 0, 1},  {200, 0, 1},
+        {0, 0, 1},       {3, 3, 1},       {15, 15, 1},     {16, 0, 144 / 15}, {17, 14 - 3, 1},
+        {19, 14 - 2, 1}, {21, 14 - 1, 1}, {18, 0, 14 + 3}, {20, 0, 14 + 2},   {22, 0, 14 + 4},
+        {23, 0, 14 - 2}, {24, 0, 14 - 3}, {25, 0, 14 - 1}, {26, 0, 14},       {27, 0, 14 - 3},
+        {28, 0, 14 - 2}, {29, 0, 14 - 1}, {30, 14 + 8, 1}, {31, 0, 1},        {200, 0, 1},
     };
     for (const Case& c : cases) {
         MagicRecord record;
@@ -283,12 +284,10 @@ TEST_F(UnitWeaponsTest, ActionReachFromAWeaponAndTheFloorOfOne) {
         int count;
     };
     const Case cases[] = {
-        {16, 0, 2 * 15 / 15},  // x 15 for code 16
-        {17, 1, 1},            // 20 / 10 - 3 raised to 1
-        {18, 0, 2 + 3},
-        {23, 0, 14 - 2},       // the divine value is never replaced
-        {27, 0, 1},
-        {30, 2 + 8, 1},
+        {16, 0, 2 * 15 / 15},                   // x 15 for code 16
+        {17, 1, 1},                             // 20 / 10 - 3 raised to 1
+        {18, 0, 2 + 3},       {23, 0, 14 - 2},  // the divine value is never replaced
+        {27, 0, 1},           {30, 2 + 8, 1},
     };
     for (const Case& c : cases) {
         MagicRecord record;

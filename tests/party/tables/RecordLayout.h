@@ -24,8 +24,7 @@ inline std::vector<std::uint8_t> Pattern(std::size_t n) {
 }
 
 // The value of `width` bytes at `offset`, least significant first, sign-extended when asked.
-inline long long ValueAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t width,
-                         bool isSigned) {
+inline long long ValueAt(const std::vector<std::uint8_t>& bytes, std::size_t offset, std::size_t width, bool isSigned) {
     unsigned long long v = 0;
     for (std::size_t i = 0; i < width; ++i) {
         v |= static_cast<unsigned long long>(bytes[offset + i]) << (8 * i);
@@ -59,13 +58,13 @@ void ExpectLayout(const std::vector<Field<R>>& fields) {
 }  // namespace layout
 
 // A field of record type R at its offset: width and signedness come from the field's type.
-#define FIELD(R, f, off)                                                                       \
-    layout::Field<R> {                                                                         \
-        #f, off, sizeof(R{}.f), std::is_signed_v<decltype(R{}.f)>,                             \
-            [](const R& r) { return static_cast<long long>(r.f); }                             \
+#define FIELD(R, f, off)                                             \
+    layout::Field<R> {                                               \
+#f, off, sizeof(R{}.f), std::is_signed_v < decltype(R{}.f)>, \
+            [](const R& r) { return static_cast<long long>(r.f); }   \
     }
-#define ELEMENT(R, f, i, off)                                                                  \
-    layout::Field<R> {                                                                         \
-        #f "[" #i "]", off, sizeof(R{}.f[i]), std::is_signed_v<std::remove_cvref_t<decltype(R{}.f[i])>>, \
-            [](const R& r) { return static_cast<long long>(r.f[i]); }                          \
+#define ELEMENT(R, f, i, off)                                                                                \
+    layout::Field<R> {                                                                                       \
+#f "[" #i "]", off, sizeof(R{}.f[i]), std::is_signed_v < std::remove_cvref_t < decltype(R{}.f[i])>>, \
+            [](const R& r) { return static_cast<long long>(r.f[i]); }                                        \
     }

@@ -32,8 +32,8 @@ TEST_F(CharacterRulesTest, KindTestsReadTheKindByte) {
         int knight, partner, other;
     };
     const Case cases[] = {
-        {1, 1, 0, 0},   {6, 1, 0, 0},   {17, 0, 1, 0},  {44, 0, 0, 1},  {16, 0, 0, 0},
-        {105, 1, 0, 0}, {104, 0, 1, 0}, {0, 1, 0, 0},   {255, 1, 0, 0},  // no row: the empty row
+        {1, 1, 0, 0},   {6, 1, 0, 0},   {17, 0, 1, 0}, {44, 0, 0, 1},  {16, 0, 0, 0},
+        {105, 1, 0, 0}, {104, 0, 1, 0}, {0, 1, 0, 0},  {255, 1, 0, 0},  // no row: the empty row
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsKnight(c.row), c.knight) << int(c.row);
@@ -62,8 +62,8 @@ TEST_F(CharacterRulesTest, PartnerOfEitherMember) {
         std::uint8_t row;
         std::uint8_t partner;
     };
-    const Case cases[] = {{1, 17}, {17, 1}, {6, 22}, {22, 6}, {105, 104}, {104, 105},
-                          {0, 0},  {44, 0}, {16, 0}, {255, 0}};
+    const Case cases[] = {{1, 17},    {17, 1}, {6, 22}, {22, 6}, {105, 104},
+                          {104, 105}, {0, 0},  {44, 0}, {16, 0}, {255, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(PartnerOf(c.row), c.partner) << int(c.row);
     }
@@ -81,8 +81,8 @@ TEST_F(CharacterRulesTest, PartnerOfEitherMember) {
 }
 
 TEST_F(CharacterRulesTest, StatRankBoundaries) {
-    const std::pair<int, int> cases[] = {{0, 0},  {5, 0},  {6, 1},  {10, 1}, {11, 2}, {14, 2}, {15, 3},
-                                         {17, 3}, {18, 4}, {19, 4}, {20, 5}, {255, 5}};
+    const std::pair<int, int> cases[] = {{0, 0},  {5, 0},  {6, 1},  {10, 1}, {11, 2}, {14, 2},
+                                         {15, 3}, {17, 3}, {18, 4}, {19, 4}, {20, 5}, {255, 5}};
     for (const auto& [level, rank] : cases) {
         EXPECT_EQ(StatRank(level), rank) << level;
     }
@@ -94,9 +94,9 @@ TEST_F(CharacterRulesTest, PairAffinityOfKnightAndPartnerInEitherOrder) {
         int affinity;
     };
     const Case cases[] = {
-        {1, 17, 87},    {17, 1, 87},   // 6 x 6 + 51
-        {4, 17, 40},    {17, 4, 40},   // 6 x 6 + 4
-        {1, 20, 36},                   // an entry of 0
+        {1, 17, 87},    {17, 1, 87},     // 6 x 6 + 51
+        {4, 17, 40},    {17, 4, 40},     // 6 x 6 + 4
+        {1, 20, 36},                     // an entry of 0
         {105, 104, 60}, {104, 105, 60},  // rows above 22 use 51: 3 x 3 + 51
         {0, 17, 0},     {1, 0, 0},
     };
@@ -138,9 +138,9 @@ TEST_F(CharacterRulesTest, PairValuesOfTheBuiltInPairs) {
         // enemies 105/104: Str 10 + 1 + Agi 8 / 2, twice: 30 x 60 / 100
         {KnightPairStatStrAgi, "StrAgi 105/104", 105, 104, 18},
         {KnightPairStatAgiStr, "AgiStr 105/104", 105, 104, 16},  // (8 + 1 + 5) x 2 = 28, x 60 / 100
-        {KnightPairStatSenStr, "SenStr 5/21", 5, 21, 29},  // (9 + 1 + 5) + (11 + 2 + 6) = 34
-        {KnightPairStatPieSpi, "PieSpi 5/21", 5, 21, 43},  // (16 + 3 + 5) + (17 + 3 + 6) = 50
-        {KnightPairStatSenAgi, "SenAgi 6/22", 6, 22, 37},  // (11 + 2 + 6) + (16 + 3 + 5) = 43
+        {KnightPairStatSenStr, "SenStr 5/21", 5, 21, 29},        // (9 + 1 + 5) + (11 + 2 + 6) = 34
+        {KnightPairStatPieSpi, "PieSpi 5/21", 5, 21, 43},        // (16 + 3 + 5) + (17 + 3 + 6) = 50
+        {KnightPairStatSenAgi, "SenAgi 6/22", 6, 22, 37},        // (11 + 2 + 6) + (16 + 3 + 5) = 43
         {KnightPairStatAgiSpi, "row 0", 0, 17, 0},
         {KnightPairStatAgiSpi, "no partner", 1, 0, 0},
     };
@@ -153,8 +153,7 @@ TEST_F(CharacterRulesTest, PairValuesOfTheBuiltInPairs) {
 TEST_F(CharacterRulesTest, PairValuesOfRecordCopiesMatchTheRows) {
     CharacterRecord knight = CharacterTable[3];
     CharacterRecord partner = CharacterTable[19];
-    EXPECT_EQ(KnightPairStat({19, partner}, {3, knight}, Attribute::Sen, Attribute::Wis),
-              KnightPairStatSenWis(3, 19));
+    EXPECT_EQ(KnightPairStat({19, partner}, {3, knight}, Attribute::Sen, Attribute::Wis), KnightPairStatSenWis(3, 19));
     knight.levels[static_cast<int>(Attribute::Sen)] = 20;
     // (20 + 5 + 6) + (10 + 1 + 6) = 48, x 87 / 100
     EXPECT_EQ(KnightPairStat({19, partner}, {3, knight}, Attribute::Sen, Attribute::Wis), 41);
@@ -199,8 +198,8 @@ TEST_F(CharacterRulesTest, EmotionAndAffinityStayWithinTheirRanges) {
         int start, delta, result;
     };
     const Case cases[] = {
-        {true, 3, -5, 0},  {true, 30, 10, 35}, {true, 10, 5, 15},   {true, 35, 0, 35},  {true, 0, 1000, 35},
-        {false, 6, 3, 7},  {false, 5, -2, 3},  {false, 1, -9, 0},   {false, 7, 1, 7},
+        {true, 3, -5, 0}, {true, 30, 10, 35}, {true, 10, 5, 15}, {true, 35, 0, 35}, {true, 0, 1000, 35},
+        {false, 6, 3, 7}, {false, 5, -2, 3},  {false, 1, -9, 0}, {false, 7, 1, 7},
     };
     for (const Case& c : cases) {
         CharacterRecord r;

@@ -169,9 +169,8 @@ TEST(MasterContents, NoItemAndNoMagicCanBeHeldInStock) {
 }
 
 TEST(MasterContents, MagicRowsCarryTheirIdsEffectCodesAndTargetKinds) {
-    const std::set<int> noEffect = {7,  11, 14, 25, 26, 27, 28, 33, 42, 43, 49, 51, 52, 53,
-                                    54, 55, 57, 60, 61, 65, 67, 69, 71, 72, 73, 78, 79, 80,
-                                    81, 82, 83, 85, 86, 87, 89, 90, 94, 95, 96, 97};
+    const std::set<int> noEffect = {7,  11, 14, 25, 26, 27, 28, 33, 42, 43, 49, 51, 52, 53, 54, 55, 57, 60, 61, 65,
+                                    67, 69, 71, 72, 73, 78, 79, 80, 81, 82, 83, 85, 86, 87, 89, 90, 94, 95, 96, 97};
     ASSERT_EQ(noEffect.size(), 40u);
     const std::vector<std::pair<int, std::vector<int>>> kinds = {
         {1, {2, 8, 13, 19, 22, 24, 32, 37, 38, 39, 40, 41}},
@@ -241,7 +240,7 @@ TEST(MasterContents, MachineDefaultRowsHoldTheirSetUps) {
 
 TEST(MasterContents, AffinityTableIsAsBuilt) {
     const std::vector<std::vector<int>> given = {
-        {51, 26, 32, 0, 24, 31}, {32, 51, 14, 32, 9, 31}, {40, 22, 51, 31, 12, 31}, {4, 27, 16, 51, 24, 31},
+        {51, 26, 32, 0, 24, 31}, {32, 51, 14, 32, 9, 31},  {40, 22, 51, 31, 12, 31}, {4, 27, 16, 51, 24, 31},
         {8, 28, 38, 1, 51, 31},  {31, 31, 31, 31, 31, 51}, {0, 0, 0, 0, 0, 51},
     };
     for (std::size_t knight = 0; knight < kAffinityRows; ++knight) {

@@ -121,13 +121,13 @@ struct FitCase {
 
 TEST(WeaponFitting, EntriesTakeTheirValuesFromTheWeaponTable) {
     const FitCase cases[] = {
-        {0, 2, 0, {2, 2, 0, 31, 1, 0, 0, 0}},      // a sword in the first hand
-        {1, 30, 0, {30, 2, 0, 31, 2, 0, 0, 0}},    // a shield in the second hand
-        {4, 2, 0, {2, 2, 0, 31, 0, 0, 0, 0}},      // packed
+        {0, 2, 0, {2, 2, 0, 31, 1, 0, 0, 0}},        // a sword in the first hand
+        {1, 30, 0, {30, 2, 0, 31, 2, 0, 0, 0}},      // a shield in the second hand
+        {4, 2, 0, {2, 2, 0, 31, 0, 0, 0, 0}},        // packed
         {0, 18, 124, {18, 2, 124, 12, 1, 0, 0, 0}},  // a bow loaded with steel arrows: their rounds
-        {0, 80, 0, {80, 2, 0, 31, 1, 0, 0, 5}},    // a staff brings its spell charges
-        {1, 122, 0, {122, 10, 0, 16, 0, 0, 0, 0}}, // pack only: keeps its initial hand (0)
-        {3, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}},       // nothing fitted
+        {0, 80, 0, {80, 2, 0, 31, 1, 0, 0, 5}},      // a staff brings its spell charges
+        {1, 122, 0, {122, 10, 0, 16, 0, 0, 0, 0}},   // pack only: keeps its initial hand (0)
+        {3, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}},         // nothing fitted
     };
     for (const FitCase& c : cases) {
         EXPECT_EQ(FittedWeaponEntry(c.slot, c.weapon, c.ammunition), c.expected)
