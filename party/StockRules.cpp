@@ -5,6 +5,7 @@
 #include <span>
 
 #include "battle/rules/UnitTables.h"
+#include "party/tables/AttackCostCodes.h"
 #include "party/tables/CharacterRules.h"
 #include "party/tables/CombatOptionTable.h"
 #include "party/tables/GrowthItemTable.h"
@@ -213,17 +214,7 @@ int ReleaseUnitToStock(StockRecord& stock, UnitRecord* record) {
 // ---- shared rules
 
 std::uint8_t WeaponCostByCode(const WeaponRecord& weapon, int a) {
-    int cost = weapon.cost;
-    switch (weapon.cost) {
-        case 21: cost = 8 * a; break;
-        case 22: cost = (a - 2) / 2 + 3; break;
-        case 23: cost = (a - 2) / 3 + 6; break;
-        case 24: cost = (a - 2) / 4 + 8; break;
-        case 25: cost = (a - 2) / 5 + 9; break;
-        case 26: cost = (a - 2) / 5 + 11; break;
-        default: break;
-    }
-    return static_cast<std::uint8_t>(cost & 0xFF);
+    return CostOfCode(weapon.cost, a, CostCode25::StockList);
 }
 
 std::uint8_t WeaponCostOf(std::uint8_t weaponId, int a) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "party/tables/AffinityTable.h"
+#include "party/tables/AttackCostCodes.h"
 #include "party/tables/CombatOptionTable.h"
 #include "party/tables/GrowthItemTable.h"
 #include "party/tables/ItemTable.h"
@@ -278,6 +279,32 @@ TEST(MasterContents, BuiltInTablesMatchTheTablesInUse) {
     EXPECT_EQ(BuiltInGrowthItemTable(), GrowthItemTable);
     EXPECT_EQ(BuiltInMagicTable(), MagicTable);
     EXPECT_EQ(BuiltInCombatOptionTable(), CombatOptionTable);
+}
+
+}  // namespace
+
+namespace {
+
+// Code 25 reads (a - 1) / 5 + 9 in battle and (a - 2) / 5 + 9 in the stock lists; every other
+// code means the same to both.
+TEST(AttackCostCodes, BothReadingsOfEveryCode) {
+    struct Case {
+        int code;
+        int a;
+        int battle;
+        int stockList;
+    };
+    const Case cases[] = {
+        {21, 1, 8, 8},    {21, 40, 64, 64},  // 320 keeps its low 8 bits
+        {22, 1, 3, 3},    {22, 7, 5, 5},    {23, 8, 8, 8},  {24, 10, 10, 10}, {26, 12, 13, 13},
+        {25, 1, 9, 9},    {25, 2, 9, 9},    {25, 6, 10, 9}, {25, 7, 10, 10},  {25, 11, 11, 10},
+        {25, 12, 11, 11}, {3, 9, 3, 3},     {0, 9, 0, 0},   {27, 9, 27, 27},
+    };
+    for (const Case& c : cases) {
+        const auto code = static_cast<std::uint8_t>(c.code);
+        EXPECT_EQ(CostOfCode(code, c.a, CostCode25::Battle), c.battle) << "code " << c.code << " a " << c.a;
+        EXPECT_EQ(CostOfCode(code, c.a, CostCode25::StockList), c.stockList) << "code " << c.code << " a " << c.a;
+    }
 }
 
 }  // namespace
