@@ -48,4 +48,7 @@ struct GuiControl {
     std::uint16_t id = 0;
     std::uint8_t layer = 0;
     CGameScreen* listener = nullptr;  // not owned
+    // This control's own number, given by the GUI manager when it takes the control (0 before):
+    // a posted request names the very control, also among controls that share an id.
+    std::uint32_t handle = 0;
 };

@@ -65,6 +65,11 @@ void CGuiManager::ReleaseLock() {
 }
 
 int CGuiManager::AddControl(GuiControl* control) {
+    // Numbers are never reused within a run; 0 stays "none" even after a wrap.
+    if (control) {
+        if (++m_nextHandle == 0) ++m_nextHandle;
+        control->handle = m_nextHandle;
+    }
     m_controls.push_back(control);
     return static_cast<int>(m_controls.size()) - 1;
 }

@@ -35,7 +35,8 @@ public:
     void ReleaseLock();
     bool LockRequested() const { return m_lockRequest.load() != 0; }
 
-    // Appends the control, which the manager owns from now on; returns its index.
+    // Appends the control, which the manager owns from now on, and gives it a handle of its
+    // own; returns its index.
     int AddControl(GuiControl* control);
     // Deletes every control (all) or those of the given layer, closing up the list.
     void DeleteControls(bool all, std::uint8_t layer);
@@ -52,6 +53,8 @@ public:
 
 private:
     void GuiThreadProc();
+
+    std::uint32_t m_nextHandle = 0;
     void Signal();
 
     // The event of the hand-over: waiting is on the granted word itself under this mutex, so a

@@ -272,8 +272,10 @@ int MainWindow::ShowListMenu(int x, int y, const std::vector<std::string>* items
     PopLayer();
     RemovePopupsOfLevel(m_popups, m_popupLevel);
     if (m_popupLevel > 0) --m_popupLevel;
-    if (g_guiManager && index > 0 && static_cast<std::size_t>(index) < g_guiManager->m_messageWindows.size() &&
-        g_guiManager->m_messageWindows[static_cast<std::size_t>(index)] == window)
+    // The window may have been closed while the menu waited, and its slot may hold another.
+    CMessageWindow* own = list->window.Get();
+    if (own && g_guiManager && index > 0 && static_cast<std::size_t>(index) < g_guiManager->m_messageWindows.size() &&
+        g_guiManager->m_messageWindows[static_cast<std::size_t>(index)] == own)
         CloseMessageWindowAndRender(index);
     else
         Render();

@@ -172,8 +172,9 @@ public:
     void OnScrollListDrag(GuiControl* control, int x, int y);
     // 2059: every list that can scroll gets its thumb placed and is redrawn.
     void OnSyncScrollThumbs();
-    // A posted 2048 names its control by id and layer, never by address, since the control
-    // can be removed before the message arrives: the key of a control (0 for none), the
+    // A posted 2048 names its control by its handle, never by address (the control can be
+    // removed before the message arrives) nor by id (two controls may share one): the key of
+    // a control (0 for none), the
     // control a key names now (or null), and the handler of the posted message, which looks
     // the control up and runs OnScrollListDrag with the point in lParam.
     static plat::WPARAM ScrollRequestKey(const GuiControl* control);

@@ -62,12 +62,13 @@ constexpr int kSystemMenuScreen = 16;
 // The no-scroll direction of the edge table.
 constexpr int kNoScroll = 8;
 
-// A 2048 key: bit 24 marks a control, the layer in bits 16..23, the id in the low 16 bits.
-constexpr plat::WPARAM kKeyPresent = plat::WPARAM{1} << 24;
+// A 2048 key: the control's handle in the low 32 bits under a mark in bit 62. Keys lie far
+// above any address a control can have, so a key passed where a control pointer is expected
+// is told apart without reading memory.
+constexpr plat::WPARAM kKeyMark = plat::WPARAM{1} << 62;
+constexpr plat::WPARAM kHandleMask = 0xFFFFFFFFu;
 
-// Keys lie far below any address a control can have, so a key passed where a control pointer
-// is expected is told apart without reading memory.
-bool IsScrollRequestKey(plat::WPARAM value) { return (value & ~(kKeyPresent - 1)) == kKeyPresent; }
+bool IsScrollRequestKey(plat::WPARAM value) { return (value & ~kHandleMask) == kKeyMark && (value & kHandleMask); }
 
 std::vector<GuiControl*>* Controls() { return g_guiManager ? &g_guiManager->m_controls : nullptr; }
 
@@ -444,17 +445,16 @@ void MainWindow::OnMButtonUp() { m_wheelMode = m_wheelMode ? 0 : 1; }
 // ---- scroll lists
 
 plat::WPARAM MainWindow::ScrollRequestKey(const GuiControl* control) {
-    if (!control) return 0;
-    return kKeyPresent | (plat::WPARAM{control->layer} << 16) | control->id;
+    if (!control || control->handle == 0) return 0;
+    return kKeyMark | control->handle;
 }
 
 GuiControl* MainWindow::FindScrollRequestControl(plat::WPARAM key) const {
     std::vector<GuiControl*>* controls = Controls();
     if (!IsScrollRequestKey(key) || !controls) return nullptr;
-    const auto id = static_cast<std::uint16_t>(key & 0xFFFF);
-    const auto layer = static_cast<std::uint8_t>((key >> 16) & 0xFF);
+    const auto handle = static_cast<std::uint32_t>(key & kHandleMask);
     for (GuiControl* c : *controls)
-        if (c && c->id == id && c->layer == layer) return c;
+        if (c && c->handle == handle) return c;
     return nullptr;
 }
 

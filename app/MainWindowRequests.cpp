@@ -14,6 +14,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxAnswer.h"
 #include "app/MessageWindow.h"
+#include "app/MessageWindowRef.h"
 #include "app/TextUtil.h"
 #include "media/Dib.h"
 #include "party/tables/CharacterTable.h"
@@ -91,9 +92,10 @@ void ReleaseSlot(int index) {
 }
 
 // Releases the slot only while it still holds the window: a request handled during a modal
-// wait may have closed it already, and the slot may since hold another window.
-void ReleaseOwnSlot(int index, const CMessageWindow* window) {
-    if (WindowAt(index) == window) ReleaseSlot(index);
+// wait may have closed it already, and the slot may since hold another window (at the same
+// address, even), which the reference tells apart.
+void ReleaseOwnSlot(int index, const MessageWindowRef& window) {
+    if (CMessageWindow* w = window.Get(); w && WindowAt(index) == w) ReleaseSlot(index);
 }
 
 void TakeRenderLock() {
@@ -190,6 +192,7 @@ int MainWindow::OpenMessageWindow(const char* text, int answerKind, int characte
 
     if (!PushLayer(box, 0)) return unanswered;
     auto* window = new CMessageWindow(box, GuiLayer, 0, 32);
+    const MessageWindowRef own(window);
     const std::uint8_t colour = ReferIndex(m_referPicture, 200);
     window->SetupText(kBoxTextX, kBoxTextY, kBoxFontSize, kBoxLineHeight, kBoxColumns, kBoxLines, colour);
     window->AppendText(StartText(colour));
@@ -204,13 +207,13 @@ int MainWindow::OpenMessageWindow(const char* text, int answerKind, int characte
     frame.reset();
     PostCursorMove(Handle());
 
-    BeginBoxWait(m_messageAnswer, window->m_layer);
+    BeginBoxWait(m_messageAnswer, GuiLayer);
     while (m_messageAnswer == kNoAnswer && !QuitRequested()) PumpMessages(0);
     int answer = EndBoxWait(m_messageAnswer);
     if (answer == kNoAnswer) answer = unanswered;  // the program ended under the box
 
     PopLayer();
-    ReleaseOwnSlot(index, window);
+    ReleaseOwnSlot(index, own);
     Render();
     return answer;
 }

@@ -89,6 +89,8 @@ public:
     CDib* GetCanvas() const { return m_canvas.get(); }
     plat::Font* GetFont() const { return m_font; }
     const plat::RECT& GetBox() const { return m_box; }
+    // True until the window is deleted; what a MessageWindowRef watches.
+    std::weak_ptr<const bool> Life() const { return m_alive; }
 
     int m_done = 0;
     std::uint8_t m_keyIndex = 0;

@@ -23,7 +23,7 @@ void ScrollList::Reset(int clearPictures) {
     changed = 0;
     selection = -1;
     first = 0;
-    window = nullptr;
+    window = MessageWindowRef();
     rowsId = upId = downId = trackId = kNoControl;
     if (clearPictures) {
         rowsPicture = nullptr;
@@ -67,7 +67,8 @@ GuiControl* ScrollList::FindTrack(const std::vector<GuiControl*>& controls) cons
 }
 
 void ScrollList::Redraw() const {
-    if (!window || (!background && !rowsPicture)) return;
+    CMessageWindow* target = window.Get();
+    if (!target || (!background && !rowsPicture)) return;
     auto work = std::make_unique<CDib>();
     if (background) {
         if (!work->Create(background->GetWidth(), background->GetHeight(), 32, 0)) return;
@@ -81,5 +82,5 @@ void ScrollList::Redraw() const {
         const int key = rowsPicture->GetBitCount() == 8 ? kRowsKeyIndex : 0;
         work->BlitRect(rowsPicture, sliceX, sliceY, slice, key);
     }
-    window->Compose(work.get());
+    target->Compose(work.get());
 }

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/MessageWindowRef.h"
+
 class CDib;
-class CMessageWindow;
 struct GuiControl;
 
 struct ScrollList {
@@ -63,7 +64,9 @@ struct ScrollList {
     std::int32_t rowHeight = 0;
     CDib* rowsPicture = nullptr;  // row i at y = i * rowHeight; owned by the creating screen
     CDib* background = nullptr;   // drawn under the rows, or none
-    CMessageWindow* window = nullptr;
+    // Not owned; the window list may delete it while the list lives, after which the list
+    // draws nothing.
+    MessageWindowRef window;
     std::int32_t dragStart = 0;  // the thumb's offset when it was pressed
     std::int32_t boxLeft = 0;
     std::int32_t boxTop = 0;

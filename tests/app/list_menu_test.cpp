@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +13,13 @@
 #include "app/GuiRequests.h"
 #include "app/ListMenu.h"
 #include "app/MainWindow.h"
+#include "app/PrivateMessages.h"
 #include "app/MessageWindow.h"
 #include "app/ScrollList.h"
 #include "media/Dib.h"
 #include "platform/Encoding.h"
 #include "platform/Input.h"
+#include "platform/Window.h"
 #include "platform/Settings.h"
 #include "tests/support/TempSettingsDir.h"
 #include "tests/support/TempWorkDir.h"
@@ -221,6 +224,44 @@ TEST_F(ListMenuTest, ALongListScrollsByTheWheelAndAnswersTheRowUnderTheClick) {
     EXPECT_EQ(ids, (std::vector<int>{1110, 1111, 1112, 1113}));
     EXPECT_EQ(track, 10 * 12 - 24);
     EXPECT_EQ(thumb, track * 10 / 12);
+    ExpectMenuClosed(w);
+}
+
+// Every window closed (2051 with -1) while the menu waits: the menu's list no longer reaches
+// its window, so the wheel, the buttons, the track and 2059 redraw nothing, and a click still
+// chooses a row.
+TEST_F(ListMenuTest, AMenuWhoseWindowWasClosedUnderItScrollsAndAnswersWithoutIt) {
+    MainWindow& w = Start();
+    std::vector<std::string> items;
+    for (int i = 0; i < 12; ++i) items.push_back("row" + std::to_string(i));
+    bool windowGone = false;
+    std::vector<int> firstRows;
+    // Each step runs once the scroll requests of the one before (posted by its handlers) are
+    // through; it writes down the first row shown.
+    std::vector<std::function<void()>> steps = {
+        [&] {
+            CloseMessageWindow(-1);
+            windowGone = w.m_scrollLists.back()->window.Get() == nullptr;
+            // Text width 30: the scroll column at x 136, the up button at y 106, the track
+            // from 118 with an 80-pixel thumb, two rows to scroll.
+            PostWheel(Main(), -120, 120, 150);
+        },
+        [&] { PostClick(Main(), 142, 112); },  // the up button
+        [&] { PostClick(Main(), 142, 206); },  // the track below the thumb: a page
+        [&] { plat::SendMessage(Main(), MSG_REFRESH_SCROLL_LISTS, 0, 0); },
+        [&] { PostWheel(Main(), -120, 120, 150); },   // already at the end
+        [&] { PostClick(Main(), 106 + 5, 106 + 12 + 6); },  // the second row shown
+    };
+    std::function<void(std::size_t)> run = [&](std::size_t n) {
+        if (n > 0) firstRows.push_back(w.m_scrollLists.back()->first);
+        steps[n]();
+        if (n + 1 < steps.size()) hook->Post([&, n] { hook->Post([&, n] { run(n + 1); }); });
+    };
+    hook->Post([&] { run(0); });
+    const int chosen = ShowChoiceMenu(Request(100, 100, &items, 10));
+    EXPECT_TRUE(windowGone);
+    EXPECT_EQ(firstRows, (std::vector<int>{1, 0, 2, 2, 2}));
+    EXPECT_EQ(chosen, 3);
     ExpectMenuClosed(w);
 }
 

@@ -402,6 +402,41 @@ TEST_F(ListInputTest, TwoListsSharingTheReleasedIdOnlyTheFirstGetsTheRequestAndT
     EXPECT_TRUE(screen.commands.empty());
 }
 
+// Two rows areas of one layer may share an id (two lists of one screen): the request names the
+// control that was released, so its own row and its own listener answer.
+TEST_F(ListInputTest, TheReleasedOneOfTwoControlsSharingAnIdAnswersTheRequest) {
+    RecordingScreen upper, lower;
+    ScrollList& list = AddList();
+    list.rowsId = 1110;
+    list.rows = 10;
+    list.visible = 3;
+    list.rowHeight = 20;
+    list.layer = GuiLayer;
+    Add(GuiControl::kListHighlight, {400, 100, 450, 160}, 1110, &upper);
+    const int second = Add(GuiControl::kListHighlight, {400, 300, 450, 360}, 1110, &lower);
+    const struct {
+        int y;
+        int selection;
+        const RecordingScreen* told;
+    } cases[] = {{300 + 45, 2, &lower}, {100 + 5, 0, &upper}, {300 + 25, 1, &lower}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        upper.commands.clear();
+        lower.commands.clear();
+        mw->m_controlsEnabled = 1;
+        Click(420, c.y);
+        const auto posted = TakePosted(MSG_SCROLL_LIST_DRAG);
+        ASSERT_TRUE(posted);
+        EXPECT_EQ(mw->FindScrollRequestControl(posted->wParam), c.told == &lower ? &At(second) : &At(0));
+        mw->OnScrollListRequest(posted->wParam, posted->lParam);
+        EXPECT_EQ(list.selection, c.selection);
+        EXPECT_EQ(list.changed, 1);
+        EXPECT_EQ(c.told->commands, std::vector<int>{1110});
+        EXPECT_TRUE((c.told == &lower ? upper : lower).commands.empty());
+        list.changed = 0;
+    }
+}
+
 TEST_F(ListInputTest, ListOfAnotherLayerDoesNotTakeTheReleaseAndTheListenerGetsIt) {
     RecordingScreen screen;
     ScrollList& list = MakeList(1110, &screen);

@@ -219,6 +219,38 @@ TEST_F(MessageRequestsTest, AnOuterBoxsDollarCWaitsUntilTheBoxAboveItCloses) {
     ExpectBoxClosed(w);
 }
 
+// A screen closes every window (2051 with -1) while a box waits and opens a text window of its
+// own, which takes the box's slot and often the box's old address: the box, once answered,
+// must leave that window alone.
+TEST_F(MessageRequestsTest, ABoxWhoseWindowWasClosedUnderItLeavesTheNewWindowInItsSlot) {
+    MainWindow& w = Start();
+    int textWindow = 0;
+    const CMessageWindow* boxWindow = nullptr;
+    const CMessageWindow* newWindow = nullptr;
+    hook->Post([&] {
+        boxWindow = NewestWindow();
+        CloseMessageWindow(-1);
+        TextWindowRequest r;
+        r.x = 10;
+        r.y = 10;
+        r.fontSize = 12;
+        r.lineHeight = 16;
+        r.columns = 20;
+        r.lines = 2;
+        textWindow = OpenTextWindow(r);
+        newWindow = NewestWindow();
+        PostClick(Main(), kButtonCentreX, LowerButtonY(kDefault));
+    });
+    EXPECT_EQ(ShowMessageWindow("\x82\xA0", 0, 16, -1, ""), 1);
+    EXPECT_EQ(textWindow, 1);  // the box's slot
+    SCOPED_TRACE(newWindow == boxWindow ? "the new window has the box's address" : "a new address");
+    ASSERT_EQ(g_guiManager->m_messageWindows.size(), 2u);
+    EXPECT_EQ(g_guiManager->m_messageWindows[1], newWindow);
+    EXPECT_EQ(IsMessageDone(1), 0);  // still typing its start text: the window is there
+    CloseMessageWindow(1);
+    ExpectBoxClosed(w);
+}
+
 TEST_F(MessageRequestsTest, TheFaceFallsBackToThePlainOneAndTheNameIsCutToSevenBytes) {
     MainWindow& w = Start();
     PutFace("kao016.bmp", 0x102030);

@@ -48,7 +48,7 @@ TEST(ScrollListRecordTest, ResetClearsTheStateAndThePicturesOnlyWhenAsked) {
     EXPECT_EQ(list.changed, 0);
     EXPECT_EQ(list.selection, -1);
     EXPECT_EQ(list.first, 0);
-    EXPECT_EQ(list.window, nullptr);
+    EXPECT_EQ(list.window.Get(), nullptr);
     EXPECT_EQ(list.rows, 20);  // the size is the creator's
     EXPECT_EQ(list.rowsPicture, &rows);
     EXPECT_EQ(list.background, &back);

@@ -97,7 +97,7 @@ protected:
             std::erase(mw->m_scrollLists, list);
             delete list->rowsPicture;
             delete list->background;
-            delete list->window;
+            delete list->window.Get();
             delete list;
         }
         lists.clear();
