@@ -81,6 +81,7 @@ MainWindow::~MainWindow() {
     StopGuiManager();
     RemoveMessageWindowHost();
     CloseDraw();
+    FreeSoundAndTexts();
     FreePictures();
     for (PopupRecord* p : m_popups) delete p;
     m_popups.clear();
@@ -88,8 +89,10 @@ MainWindow::~MainWindow() {
 }
 
 int MainWindow::OnCreate() {
+    // Without a native window there is nothing a box could show on: the start-up ends, with
+    // the reason on the standard error.
     if (!m_native.Create(Handle(), GetTitle(), m_createX, m_createY, kWidth, kHeight)) {
-        plat::MessageBox(0, "Create Failed", GetTitle().c_str(), plat::MB_OK | plat::MB_ICONERROR);
+        std::fprintf(stderr, "vrx: the game's window cannot be created: %s\n", plat::NativeWindow::LastError().c_str());
         return -1;
     }
     std::error_code ec;
@@ -126,6 +129,7 @@ int MainWindow::OnCreate() {
     m_draw = CQZDraw::Create(Handle(), kWidth, kHeight, m_fullScreen, 0);
     if (!m_draw) {
         plat::MessageBox(0, "Create Failed", GetTitle().c_str(), plat::MB_OK | plat::MB_ICONERROR);
+        FreeSoundAndTexts();
         return -1;
     }
     // Mouse picking on the battle map is switched on here once the picking object exists.
@@ -152,12 +156,8 @@ void MainWindow::OnClose() {
     DeleteAndClear(m_clockStrip);
     StopGuiManager();
     RemoveMessageWindowHost();
-    if (g_soundManager) {
-        g_soundManager->Shutdown();
-        DeleteAndClear(g_soundManager);
-    }
+    FreeSoundAndTexts();
     FreePictures();
-    FreeMessageFile();
     CloseDraw();
     DestroyWindow();
 }
@@ -194,6 +194,14 @@ void MainWindow::FreePictures() {
     DeleteAndClear(m_statusPicture);
 }
 
+void MainWindow::FreeSoundAndTexts() {
+    if (g_soundManager) {
+        g_soundManager->Shutdown();
+        DeleteAndClear(g_soundManager);
+    }
+    FreeMessageFile();
+}
+
 void MainWindow::CloseDraw() {
     if (!m_draw) return;
     m_draw->Close();
@@ -224,6 +232,12 @@ int MainWindow::TickScrollDirection() const {
     if (m_layerCount != 0 && m_layerScrollable[m_layerCount] == 0) return -1;
     if (plat::GetActiveWindow() != Handle()) return -1;
     auto down = [](int vk) { return plat::GetKeyState(vk) < 0; };
+    // With the left button held, the edge zone under the cursor scrolls and the keys are not read.
+    if (down(plat::VK_LBUTTON)) {
+        const plat::POINT p = plat::GetCursorClientPos();
+        const int edge = EdgeScrollDirection(p.x, p.y);
+        if (edge >= 0 && edge < 8) return edge;
+    }
     return ArrowScrollDirection(down(plat::VK_UP), down(plat::VK_DOWN), down(plat::VK_LEFT), down(plat::VK_RIGHT));
 }
 

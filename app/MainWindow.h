@@ -92,8 +92,8 @@ public:
     // Frames the draw system presented for this window (tests count them).
     std::uint64_t FramesPresented() const { return m_framesPresented; }
     plat::NativeWindow& Native() { return m_native; }
-    // Battle-map scroll direction 0..7 of this tick from the keys, or -1 for none (the edge
-    // scrolling with the left button held is the mouse handlers' pick mode).
+    // Battle-map scroll direction 0..7 of this tick, or -1 for none: with the left button held
+    // the edge zone under the cursor, else (or outside every zone) the arrow keys.
     int TickScrollDirection() const;
 
     // ---- private messages (MainWindowMessages.cpp)
@@ -164,6 +164,8 @@ public:
     int OnRButtonUp(plat::WPARAM keys, int x, int y);
     void OnMButtonUp();
     int GetScrollDirection(int x, int y);
+    // The edge zone of a client point: 0..7, or 8 outside every zone (or no map scrolling).
+    int EdgeScrollDirection(int x, int y) const;
     // Whether a control answers the mouse now.
     bool ControlAnswers(const GuiControl* control) const;
     // 2048: a row click, a button or a page of a scroll list. `control` is a control the GUI
@@ -291,6 +293,8 @@ private:
     void CloseDraw();
     void DeleteScreens();
     void FreePictures();
+    // The sound manager and the message texts, made by the start-up before the draw system.
+    void FreeSoundAndTexts();
     void StopGuiManager();
 
     int m_createX = 0;

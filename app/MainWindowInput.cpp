@@ -238,6 +238,13 @@ void MainWindow::OnMouseMove(plat::WPARAM, int x, int y) {
 }
 
 int MainWindow::GetScrollDirection(int x, int y) {
+    const int direction = EdgeScrollDirection(x, y);
+    // Battle: the direction is stored as the pick mode of the draw system's mouse pick, from
+    // where the tick scrolls the map; joins with the scene's picking object.
+    return direction;
+}
+
+int MainWindow::EdgeScrollDirection(int x, int y) const {
     if (!m_mapScroll) return kNoScroll;
     if (m_layerCount > 0 && m_layerScrollable[m_layerCount] == 0) return kNoScroll;
     if (x < 0 || y < 0 || x >= kWidth || y >= 450) return kNoScroll;
@@ -247,8 +254,6 @@ int MainWindow::GetScrollDirection(int x, int y) {
     int direction = kTable[row][column];
     // The bottom band stops short of the minimap's corner.
     if (row == 2 && column == 1 && x >= 602) direction = kNoScroll;
-    // Battle: the direction is stored as the pick mode of the draw system's mouse pick, from
-    // where the tick scrolls the map; joins with the scene's picking object.
     return direction;
 }
 

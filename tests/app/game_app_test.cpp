@@ -7,6 +7,8 @@
 #include "app/MainWindow.h"
 #include "app/PrivateMessages.h"
 #include "app/TickTimer.h"
+#include "media/MessageText.h"
+#include "media/SoundManager.h"
 #include "platform/Input.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
@@ -153,6 +155,30 @@ TEST_F(GameAppTest, TickScrollingNeedsTheSwitchAScrollableLayerAndTheActiveWindo
         plat::SetActiveWindow(c.active ? mw->Handle() : 0);
         EXPECT_EQ(mw->TickScrollDirection(), c.direction) << c.mapScroll << c.layers << c.topScrollable << c.active;
     }
+
+    // With the left button held, an edge zone under the cursor wins over the keys; elsewhere,
+    // or with the button up, the keys (up and right: 1) still scroll.
+    mw->m_mapScroll = 1;
+    mw->m_layerCount = 0;
+    plat::SetActiveWindow(mw->Handle());
+    const struct {
+        bool button;
+        plat::POINT cursor;
+        int direction;
+    } edges[] = {
+        {true, {10, 10}, 7},   {true, {400, 10}, 0},  {true, {790, 440}, 3}, {true, {10, 200}, 6},
+        {true, {400, 200}, 1}, {true, {700, 440}, 1},  // the band stops short of the minimap
+        {false, {10, 10}, 1},  {false, {400, 200}, 1},
+    };
+    for (const auto& e : edges) {
+        SCOPED_TRACE(testing::Message() << e.button << " at " << e.cursor.x << "," << e.cursor.y);
+        plat::SetKeyDown(plat::VK_LBUTTON, e.button);
+        plat::SetCursorClientPos(e.cursor);
+        EXPECT_EQ(mw->TickScrollDirection(), e.direction);
+    }
     plat::ResetInputState();
     app.ExitInstance();
+    // A program that ends without the close lets go of its sound and texts too.
+    EXPECT_EQ(g_soundManager, nullptr);
+    EXPECT_FALSE(MessageFileLoaded());
 }

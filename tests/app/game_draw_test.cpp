@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "app/PrivateMessages.h"
 #include "app/TickTimer.h"
 #include "media/Dib.h"
+#include "media/MessageText.h"
+#include "media/SoundManager.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
@@ -99,9 +102,30 @@ TEST_F(GameDrawTest, WithoutTheLibraryTheWindowIsNotCreated) {
     EXPECT_EQ(boxes.boxes[0].caption, "CDllDraw");
     EXPECT_EQ(boxes.boxes[0].text, "Failed: LoadLibrary(draw.dll)");
     EXPECT_EQ(boxes.boxes[1].text, "Create Failed");
+    // What the start-up made before the draw system failed is gone again.
+    EXPECT_EQ(g_soundManager, nullptr);
+    EXPECT_FALSE(MessageFileLoaded());
     app.ExitInstance();
     EXPECT_EQ(plat::LiveWindowCount(), windowsBefore);
     EXPECT_EQ(g_draw, nullptr);
+}
+
+// No native window (no display driver): the start-up ends quietly, with no box that could not
+// be shown anyway, and leaves nothing behind.
+TEST_F(GameDrawTest, WithoutANativeWindowTheStartUpEndsWithoutABox) {
+    const std::string driver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    rendertest::BoxRecorder boxes;
+    const int windowsBefore = plat::LiveWindowCount();
+    CGameApp app;
+    EXPECT_FALSE(app.InitInstance());
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(g_soundManager, nullptr);
+    EXPECT_FALSE(MessageFileLoaded());
+    EXPECT_EQ(g_draw, nullptr);
+    app.ExitInstance();
+    EXPECT_EQ(plat::LiveWindowCount(), windowsBefore);
 }
 
 TEST_F(GameDrawTest, TheFrameShowsTheFrontPictureAsLayerZero) {
