@@ -23,10 +23,10 @@ void GameAssembly::WriteNewGameImage(MainWindow&) {
 }
 
 bool GameAssembly::LoadNewGame(MainWindow&) {
-    // LoadFileToBlock has told the player why an image cannot be read.
+    // An image that cannot be read, or is refused, has told the player why; no table has been
+    // touched then, and the game stays at the title.
     std::optional<SaveBlock> block = LoadFileToBlock(plat::UserFilePath(kNewGameFile).string());
-    if (!block) return false;
-    ApplySaveBlock(*block);  // a refused image has shown its notice; the game starts anyway
+    if (!block || !ApplySaveBlock(*block)) return false;
     VictoryFlags.fill(0);
     return true;
 }

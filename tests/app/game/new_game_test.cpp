@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/GameParts.h"
@@ -71,4 +73,42 @@ TEST_F(NewGameTest, NewGameWithoutItsImageTellsWhyAndStaysAtTheTitle) {
     EXPECT_EQ(mw->m_gameActive, 0);
     EXPECT_EQ(VictoryFlags[0], 1u);
     EXPECT_FALSE(TakePosted(MSG_SHOW_SCREEN));
+}
+
+// An image that is read but refused (cut short, too old, of another size, damaged) starts no
+// game: the player is told why, the title keeps its menu and no table is changed.
+TEST_F(NewGameTest, NewGameOnARefusedImageTellsWhyAndChangesNothing) {
+    const SaveBlock good = BuildSaveBlock(kSaveKindField);
+    const auto with = [&](std::size_t at, std::uint8_t value) {
+        SaveBlock b = good;
+        b[at] = value;
+        return b;
+    };
+    const struct {
+        const char* what;
+        SaveBlock image;
+    } cases[] = {
+        {"cut short", SaveBlock(good.begin(), good.begin() + 1000)},
+        {"too old a version", with(save_header::kVersion + 1, 0x10)},
+        {"another size", with(save_header::kSize, static_cast<std::uint8_t>(good[save_header::kSize] + 1))},
+        {"a wrong sum", with(save_header::kEnd + 100, static_cast<std::uint8_t>(good[save_header::kEnd + 100] ^ 0x5A))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        notices.clear();
+        const std::string path = plat::UserFilePath("DefData.dat").string();
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(c.image.data()), static_cast<std::streamsize>(c.image.size()));
+        }
+        const SaveBlock before = BuildSaveBlock(kSaveKindField);
+        Click(10, 10);
+        EXPECT_EQ(notices.size(), 1u);
+        EXPECT_EQ(g_guiManager->m_controls.size(), 2u);  // the title keeps its menu
+        EXPECT_EQ(mw->m_gameActive, 0);
+        EXPECT_EQ(VictoryFlags[0], 1u);
+        EXPECT_EQ(VictoryFlags[128], 0xFFFFFFFFu);
+        EXPECT_EQ(BuildSaveBlock(kSaveKindField), before) << "a state table changed";
+        EXPECT_FALSE(TakePosted(MSG_SHOW_SCREEN));
+    }
 }
