@@ -1,6 +1,6 @@
-// How the save functions tell the player about a failure. For now a notice goes to a small
-// replaceable handler (by default a plain message box), so that the game's message window can
-// take the notices over later and tests can record them.
+// How the save functions tell the player about a failure: through a small replaceable handler,
+// by default the game's standard message window (ShowNotice, ShowNoticeById) once the main
+// window can show one, and a plain system box before that (start-up). Tests can record them.
 #pragma once
 
 #include <functional>
@@ -18,7 +18,7 @@ struct SaveNotice {
 
 using SaveNoticeHandler = std::function<void(const SaveNotice&)>;
 
-// Replaces the handler; an empty function restores the message box.
+// Replaces the handler; an empty function restores the standard one.
 void SetSaveNoticeHandler(SaveNoticeHandler handler);
 
 // A notice with a text of its own.
