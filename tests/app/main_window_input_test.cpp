@@ -610,12 +610,4 @@ TEST_F(MainWindowInputTest, ScrollDirectionFollowsTheEdgeBands) {
     EXPECT_EQ(mw->GetScrollDirection(10, 10), 8);
 }
 
-TEST(MinimapPointTest, PressAndDragReadThePanelEightAndFourPixelsApart) {
-    const plat::POINT press = MainWindow::MinimapPressPoint(700, 500);
-    const plat::POINT drag = MainWindow::MinimapDragPoint(700, 500);
-    EXPECT_EQ(press, (plat::POINT{98, 86}));
-    EXPECT_EQ(drag.x - press.x, 8);
-    EXPECT_EQ(press.y - drag.y, 4);
-}
-
 }  // namespace

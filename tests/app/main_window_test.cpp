@@ -14,6 +14,9 @@
 #include "app/MainWindow.h"
 #include "app/PrivateMessages.h"
 #include "media/Dib.h"
+#include "media/Music.h"
+#include "media/SoundManager.h"
+#include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
@@ -22,6 +25,8 @@
 #include "tests/support/app/GuiInputGame.h"
 #include "tests/support/app/HeadlessGame.h"
 #include "tests/support/app/SampleGame.h"
+#include "tools/FileRegistry.h"
+#include "tools/WaveWriter.h"
 
 namespace {
 
@@ -358,6 +363,69 @@ TEST_F(MainWindowTest, FadeWithEffectsStepsSevenTimesAndPutsTheMusicVolumeBack) 
     EXPECT_EQ(mw.FramesPresented(), before + 16);
     EXPECT_EQ(g_bgmVolume, 100);
     EXPECT_EQ(mw.m_fadeRunning, 0);
+}
+
+// The fades' pauses and the music's steps, on a clock of the test's own (no real waiting): with
+// music the track steps down 88, 75, 63, 50, 38, 25, 13 from 100 after each 40 ms pause, with or
+// without the picture steps, and the stored volume is 100 again afterwards.
+TEST_F(MainWindowTest, FadeOutStepsTheMusicDownAfterEachPauseWithOrWithoutTheEffect) {
+    tools::WriteFileBytes(work.Path() / "bgm" / "m-02.wav",
+                          tools::BuildWave(plat::MakePcmFormat(22050, 1, 16), tools::PatternBytes(88200)));
+    MainWindow& mw = Start();
+    g_bgmOn = 1;
+    g_bgmVolume = 100;
+    ASSERT_EQ(PlayMusic(2), 1);
+    ASSERT_GE(GetMusicHandle(), 0);
+    std::vector<plat::DWORD> sleeps;
+    std::vector<int> volumeAtSleep;
+    plat::DWORD now = 0;
+    plat::SetFakeClock([&] { return now; },
+                       [&](plat::DWORD ms) {
+                           now += ms;
+                           sleeps.push_back(ms);
+                           volumeAtSleep.push_back(g_soundManager->GetVolume(GetMusicHandle()));
+                       });
+    const std::vector<int> steps{100, 88, 75, 63, 50, 38, 25};
+    const struct {
+        int effect;
+        int music;
+        int frames;
+        std::vector<int> volumes;  // the track's volume at each pause
+        int last;                  // and after the fade
+    } cases[] = {
+        {1, 1, 8, steps, 13},
+        {0, 1, 1, steps, 13},
+        {1, 0, 8, std::vector<int>(7, 100), 100},
+        {0, 0, 1, {}, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << ", music " << c.music);
+        g_soundManager->SetVolume(GetMusicHandle(), 100);
+        g_bgmVolume = 100;
+        mw.m_effectOn = c.effect;
+        sleeps.clear();
+        volumeAtSleep.clear();
+        const auto before = mw.FramesPresented();
+        mw.FadeOut(c.music);
+        EXPECT_EQ(mw.FramesPresented(), before + static_cast<std::uint64_t>(c.frames));
+        EXPECT_EQ(sleeps, std::vector<plat::DWORD>(c.volumes.size(), 40));
+        EXPECT_EQ(volumeAtSleep, c.volumes);
+        EXPECT_EQ(g_soundManager->GetVolume(GetMusicHandle()), c.last);
+        EXPECT_EQ(g_bgmVolume, 100);  // the stored setting is put back
+        EXPECT_EQ(mw.m_fadeRunning, 0);
+        EXPECT_EQ(Pixel(*mw.m_frontPicture, 400, 300), 0u);
+    }
+    // The fade-in pauses seven times only with the effect on.
+    CDib picture;
+    picture.Create(800, 600, 24, 0);
+    for (int effect : {1, 0}) {
+        mw.m_effectOn = effect;
+        sleeps.clear();
+        mw.FadeIn(&picture);
+        EXPECT_EQ(sleeps, std::vector<plat::DWORD>(effect ? 7 : 0, 40));
+    }
+    plat::SetFakeClock({}, {});
+    StopMusic();
 }
 
 TEST_F(MainWindowTest, CloseIsRefusedInsideAModalPumpAndPumpsNest) {
