@@ -30,6 +30,8 @@ constexpr std::array<plat::POINT, N> CellsOf(const std::array<RowRun, R>& runs) 
     return cells;
 }
 
+// The cell tables keep the rows they are drawn in.
+// clang-format off
 // Drill: x 6-11 on rows 23-25, x 6-12 on rows 26-30.
 constexpr std::array<RowRun, 8> kDrillWatchRuns = {{
     {23, 6, 11}, {24, 6, 11}, {25, 6, 11}, {26, 6, 12}, {27, 6, 12}, {28, 6, 12}, {29, 6, 12}, {30, 6, 12},
@@ -71,6 +73,8 @@ constexpr std::array<plat::POINT, 16> kRaidTargets = {{
     {20, 27}, {18, 29}, {19, 31}, {21, 31}, {19, 31}, {21, 31}, {20, 27}, {18, 29},
     {21, 26}, {18, 28}, {21, 32}, {22, 30}, {21, 32}, {22, 30}, {21, 26}, {18, 28},
 }};
+
+// clang-format on
 
 }  // namespace
 

@@ -41,7 +41,9 @@ std::uint16_t EnemyPhaseHook() {
 
 std::uint16_t ObstacleHook(plat::POINT) { return 0; }
 
-plat::POINT TargetPointHook(plat::POINT* out, int, int index) { return TargetPointOf(drill::TargetPoints(), out, index); }
+plat::POINT TargetPointHook(plat::POINT* out, int, int index) {
+    return TargetPointOf(drill::TargetPoints(), out, index);
+}
 
 }  // namespace
 

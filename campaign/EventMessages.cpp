@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "battle/rules/UnitTables.h"
-#include "campaign/tables/CampaignState.h"
 #include "campaign/PairQueries.h"
 #include "campaign/ScenarioData.h"
 #include "campaign/ScenarioHost.h"
+#include "campaign/tables/CampaignState.h"
 #include "media/MemTextFile.h"
 #include "media/ScriptLine.h"
 #include "party/tables/CharacterTable.h"
@@ -28,7 +28,8 @@ constexpr int kFirstKnightRow = 1;
 
 // Errors a line can carry (CP932).
 constexpr const char* kNoUnitOnMap =
-    "\x83\x7D\x83\x62\x83\x76\x8F\xE3\x82\xC9\x83\x86\x83\x6A\x83\x62\x83\x67\x82\xAA\x82\xA2\x82\xDC\x82\xB9\x82\xF1";  // マップ上にユニットがいません
+    "\x83\x7D\x83\x62\x83\x76\x8F\xE3\x82\xC9\x83\x86\x83\x6A\x83\x62\x83\x67\x82\xAA\x82\xA2\x82\xDC\x82\xB9\x82"
+    "\xF1";  // マップ上にユニットがいません
 constexpr const char* kUnknownSpeaker =
     "\x98\x62\x8E\xD2\x82\xCC\x8E\x77\x92\xE8\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7";  // 話者の指定が不正です
 constexpr const char* kBadCharacter =

@@ -2,8 +2,8 @@
 
 #include "app/MainWindow.h"
 #include "battle/rules/UnitTables.h"
-#include "campaign/tables/EventFlagTable.h"
 #include "campaign/ScenarioHost.h"
+#include "campaign/tables/EventFlagTable.h"
 #include "party/tables/CharacterTable.h"
 #include "party/tables/SquadTable.h"
 

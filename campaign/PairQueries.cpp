@@ -10,7 +10,9 @@ bool InTable(int row) { return row >= 0 && static_cast<std::size_t>(row) < kChar
 
 bool IsKnightRow(int row) { return InTable(row) && CharacterTable[static_cast<std::size_t>(row)].kind <= 1; }
 
-bool IsPartnerRow(int row) { return InTable(row) && CharacterTable[static_cast<std::size_t>(row)].kind == kKindPartner; }
+bool IsPartnerRow(int row) {
+    return InTable(row) && CharacterTable[static_cast<std::size_t>(row)].kind == kKindPartner;
+}
 
 int PartnerOfRow(int row) {
     if (row <= 0 || !InTable(row)) return 0;

@@ -4,9 +4,9 @@
 #include <array>
 
 #include "campaign/BuiltInHooks.h"
-#include "campaign/tables/CampaignState.h"
 #include "campaign/HookChecks.h"
 #include "campaign/ScenarioHost.h"
+#include "campaign/tables/CampaignState.h"
 
 namespace {
 
@@ -49,7 +49,9 @@ std::uint16_t ObstacleHook(plat::POINT cell) {
     return 0;
 }
 
-plat::POINT TargetPointHook(plat::POINT* out, int, int index) { return TargetPointOf(raid::TargetPoints(), out, index); }
+plat::POINT TargetPointHook(plat::POINT* out, int, int index) {
+    return TargetPointOf(raid::TargetPoints(), out, index);
+}
 
 std::uint8_t MissionResultHook(int won) {
     if (won == 0) CurrentPlace = kPlaceAfterDefeat;

@@ -1,6 +1,5 @@
 #include "campaign/ScenarioControl.h"
 
-
 #include "battle/rules/BattleServices.h"
 #include "campaign/ScenarioHost.h"
 

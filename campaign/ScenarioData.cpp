@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/tables/CampaignState.h"
 #include "campaign/ScenarioHost.h"
+#include "campaign/tables/CampaignState.h"
 #include "media/PackFile.h"
 
 namespace {
@@ -79,10 +79,10 @@ int LoadScenarioInitData() {
 std::optional<int> ScenarioMessageFileNumber(int scenario) {
     if (scenario < 0 || scenario > 43) return std::nullopt;
     switch (scenario) {
-    case 21: return 20;
-    case 39: return 33;
-    case 40: return 34;
-    default: return scenario;
+        case 21: return 20;
+        case 39: return 33;
+        case 40: return 34;
+        default: return scenario;
     }
 }
 

@@ -9,18 +9,18 @@
 #include <span>
 #include <string>
 
-#include "platform/RecordCodec.h"
 #include "battle/rules/UnitTables.h"
 #include "campaign/tables/MissionTable.h"
 #include "party/tables/SquadTable.h"
+#include "platform/RecordCodec.h"
 
 // The initial data file: three table images back to back, no header.
 struct ScenarioInitImage {
     static constexpr std::size_t kWireSize = 88720;
 
-    SquadRows squads = {};        // 0
-    BattleUnitRows units = {};    // 2304
-    MissionRows missions = {};    // 86272
+    SquadRows squads = {};      // 0
+    BattleUnitRows units = {};  // 2304
+    MissionRows missions = {};  // 86272
 
     template <class V, class R>
     static constexpr void Fields(V& v, R& r) {

@@ -2,8 +2,8 @@
 
 #include "battle/rules/BattleServices.h"
 #include "campaign/BuiltInHooks.h"
-#include "campaign/tables/CampaignState.h"
 #include "campaign/HookChecks.h"
+#include "campaign/tables/CampaignState.h"
 
 namespace {
 

@@ -15,8 +15,8 @@ struct UnitRecord;
 
 // A unit is its row of BattleUnitTable; a cell is {column, row}. End codes: 0 the battle goes
 // on, 1 won, 2 lost.
-using InitHookFn = std::uint16_t (*)(MainWindow* mainWindow);  // the scenario's own number
-using CommandTextHookFn = const char* (*)(UnitRecord* unit);   // null: no scenario command
+using InitHookFn = std::uint16_t (*)(MainWindow* mainWindow);   // the scenario's own number
+using CommandTextHookFn = const char* (*)(UnitRecord* unit);    // null: no scenario command
 using BattleStartHookFn = int (*)();                            // result ignored
 using PhaseHookFn = std::uint16_t (*)();                        // end code
 using ObstacleHookFn = std::uint16_t (*)(plat::POINT cell);     // end code
@@ -24,8 +24,8 @@ using UnitCommandHookFn = std::uint16_t (*)(UnitRecord* unit);  // end code
 using BattleEndHookFn = std::uint16_t (*)(int retreat);
 using CellCommandHookFn = std::uint16_t (*)(UnitRecord* unit, int x, int y, int stage);
 using TargetPointHookFn = plat::POINT (*)(plat::POINT* out, int list, int index);
-using SortieCheckHookFn = int (*)();                            // nonzero: the sortie may start
-using MissionResultHookFn = std::uint8_t (*)(int won);          // result code
+using SortieCheckHookFn = int (*)();                    // nonzero: the sortie may start
+using MissionResultHookFn = std::uint8_t (*)(int won);  // result code
 using UnitDestroyedHookFn = void (*)(const UnitRecord* copy);
 
 inline constexpr int kHookScenarios = 5;

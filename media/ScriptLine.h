@@ -30,12 +30,12 @@ int ReadScriptLine(Reader& reader, std::string& line, bool keepBlank) {
     for (;;) {
         line = reader.ReadLine();
         switch (ClassifyScriptLine(line)) {
-        case ScriptLineKind::end: line.clear(); return 0;
-        case ScriptLineKind::blank:
-            if (keepBlank) return 1;
-            break;
-        case ScriptLineKind::comment: break;
-        case ScriptLineKind::text: return 1;
+            case ScriptLineKind::end: line.clear(); return 0;
+            case ScriptLineKind::blank:
+                if (keepBlank) return 1;
+                break;
+            case ScriptLineKind::comment: break;
+            case ScriptLineKind::text: return 1;
         }
     }
 }

@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr std::string_view kNone = "\x82\xC8\x82\xB5";                            // なし
+constexpr std::string_view kNone = "\x82\xC8\x82\xB5";                                     // なし
 constexpr std::string_view kFrontierVillage = "\x95\xD3\x8B\xAB\x8A\x4A\x91\xF1\x91\xBA";  // 辺境開拓村
-constexpr std::string_view kDrill1 = "\x89\x89\x8F\x4B\x20\x88\xEA";                // 演習 一
-constexpr std::string_view kDrill2 = "\x89\x89\x8F\x4B\x20\x93\xF1";                // 演習 二
-constexpr std::string_view kDrill3 = "\x89\x89\x8F\x4B\x20\x8E\x4F";                // 演習 三
-constexpr std::string_view kRaid = "\x8F\x50\x8C\x82";                              // 襲撃
-constexpr std::string_view kFreeAction = "\x8E\xA9\x97\x52\x8D\x73\x93\xAE";        // 自由行動
+constexpr std::string_view kDrill1 = "\x89\x89\x8F\x4B\x20\x88\xEA";                       // 演習 一
+constexpr std::string_view kDrill2 = "\x89\x89\x8F\x4B\x20\x93\xF1";                       // 演習 二
+constexpr std::string_view kDrill3 = "\x89\x89\x8F\x4B\x20\x8E\x4F";                       // 演習 三
+constexpr std::string_view kRaid = "\x8F\x50\x8C\x82";                                     // 襲撃
+constexpr std::string_view kFreeAction = "\x8E\xA9\x97\x52\x8D\x73\x93\xAE";               // 自由行動
 
 template <std::size_t N>
 using Names = std::array<std::string, N>;

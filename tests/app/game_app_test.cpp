@@ -166,9 +166,9 @@ TEST_F(GameAppTest, TickScrollingNeedsTheSwitchAScrollableLayerAndTheActiveWindo
         plat::POINT cursor;
         int direction;
     } edges[] = {
-        {true, {10, 10}, 7},   {true, {400, 10}, 0},  {true, {790, 440}, 3}, {true, {10, 200}, 6},
-        {true, {400, 200}, 1}, {true, {700, 440}, 1},  // the band stops short of the minimap
-        {false, {10, 10}, 1},  {false, {400, 200}, 1},
+        {true, {10, 10}, 7},  {true, {400, 10}, 0},   {true, {790, 440}, 3},
+        {true, {10, 200}, 6}, {true, {400, 200}, 1},  {true, {700, 440}, 1},  // the band stops short of the minimap
+        {false, {10, 10}, 1}, {false, {400, 200}, 1},
     };
     for (const auto& e : edges) {
         SCOPED_TRACE(testing::Message() << e.button << " at " << e.cursor.x << "," << e.cursor.y);

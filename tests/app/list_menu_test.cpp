@@ -13,14 +13,14 @@
 #include "app/GuiRequests.h"
 #include "app/ListMenu.h"
 #include "app/MainWindow.h"
-#include "app/PrivateMessages.h"
 #include "app/MessageWindow.h"
+#include "app/PrivateMessages.h"
 #include "app/ScrollList.h"
 #include "media/Dib.h"
 #include "platform/Encoding.h"
 #include "platform/Input.h"
-#include "platform/Window.h"
 #include "platform/Settings.h"
+#include "platform/Window.h"
 #include "tests/support/TempSettingsDir.h"
 #include "tests/support/TempWorkDir.h"
 #include "tests/support/app/HeadlessGame.h"
@@ -249,7 +249,7 @@ TEST_F(ListMenuTest, AMenuWhoseWindowWasClosedUnderItScrollsAndAnswersWithoutIt)
         [&] { PostClick(Main(), 142, 112); },  // the up button
         [&] { PostClick(Main(), 142, 206); },  // the track below the thumb: a page
         [&] { plat::SendMessage(Main(), MSG_REFRESH_SCROLL_LISTS, 0, 0); },
-        [&] { PostWheel(Main(), -120, 120, 150); },   // already at the end
+        [&] { PostWheel(Main(), -120, 120, 150); },         // already at the end
         [&] { PostClick(Main(), 106 + 5, 106 + 12 + 6); },  // the second row shown
     };
     std::function<void(std::size_t)> run = [&](std::size_t n) {

@@ -122,14 +122,14 @@ public:
     bool realTexts = false;
     int pumps = 0;
 
-    std::map<int, int> onMap;                         // unit numbers on the map (value unused)
+    std::map<int, int> onMap;  // unit numbers on the map (value unused)
     bool beaten = false;
     std::vector<std::pair<int, int>> sortieChecks;
-    std::map<std::pair<int, int>, int> units;         // cell -> unit number
+    std::map<std::pair<int, int>, int> units;  // cell -> unit number
     int turn = 1;
-    std::map<std::pair<int, int>, int> gates;         // cell -> obstacle durability
+    std::map<std::pair<int, int>, int> gates;  // cell -> obstacle durability
     std::vector<NeighbourCall> neighbourCalls;
-    std::vector<std::string> log;                     // battle actions and windows, in order
+    std::vector<std::string> log;  // battle actions and windows, in order
 
 private:
     ScenarioHost* m_previous = nullptr;

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/campaign/FakeScenarioHost.h"
-#include "tests/campaign/SaveTestSupport.h"
 #include "battle/rules/UnitTables.h"
+#include "campaign/HookChecks.h"
 #include "campaign/tables/CampaignState.h"
 #include "campaign/tables/EventFlagTable.h"
-#include "campaign/HookChecks.h"
 #include "party/tables/CharacterTable.h"
 #include "party/tables/SquadTable.h"
+#include "tests/campaign/FakeScenarioHost.h"
+#include "tests/campaign/SaveTestSupport.h"
 
 namespace {
 
@@ -191,7 +191,7 @@ TEST_F(HookTest, BeatenAndAnnihilationTestsSetTheirFlags) {
 TEST_F(HookTest, WatchCountAddsUpOverPhaseChecksAndTriggersAtTen) {
     // Two enemies in the drill's watched area lose the battle at the fifth player phase.
     SetFlags({hook_flag::kOpening});
-    EnemyAt(81, 6, 23 + 3);   // (6, 26)
+    EnemyAt(81, 6, 23 + 3);  // (6, 26)
     EnemyAt(82, 12, 30);
     EnemyAt(83, 13, 30);      // outside the area
     host.units[{7, 24}] = 1;  // a player unit in the area
@@ -280,7 +280,7 @@ TEST_F(HookTest, GateSweepLooksAtTheNeighboursInOrderThenAtTheGate) {
             directions.push_back(call.direction);
         }
         EXPECT_EQ(directions, c.directions) << c.name;
-        const std::vector<std::string> opening = {"scroll (10,10)",     "wait 250",        "durability (10,10) 0",
+        const std::vector<std::string> opening = {"scroll (10,10)",       "wait 250",        "durability (10,10) 0",
                                                   "animation 19 (10,10)", "wait animations", "objects dirty"};
         EXPECT_EQ(host.log, c.opened ? opening : std::vector<std::string>{}) << c.name;
         EXPECT_EQ((host.gates[{10, 10}]), c.opened ? 0 : 40) << c.name;
@@ -353,8 +353,8 @@ TEST_F(HookTest, TargetPointsComeFromTheFixedLists) {
     const Case cases[] = {
         {H().targetPoint[3], 0, 0, {9, 24}},   {H().targetPoint[3], 1, 0, {9, 24}},
         {H().targetPoint[3], 0, 3, {9, 22}},   {H().targetPoint[3], 1, 15, {7, 28}},
-        {H().targetPoint[4], 0, 0, {20, 27}},   {H().targetPoint[4], 1, 8, {21, 26}},
-        {H().targetPoint[4], 0, 15, {18, 28}},  {H().targetPoint[4], 0, 16, {0, 0}},
+        {H().targetPoint[4], 0, 0, {20, 27}},  {H().targetPoint[4], 1, 8, {21, 26}},
+        {H().targetPoint[4], 0, 15, {18, 28}}, {H().targetPoint[4], 0, 16, {0, 0}},
         {H().targetPoint[3], 0, -1, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -386,9 +386,8 @@ TEST_F(HookTest, FixedCellListsHoldTheirCells) {
 
 TEST_F(HookTest, RaidGateTestCoversTheEastGate) {
     const std::pair<plat::POINT, bool> cases[] = {
-        {{34, 17}, true},  {{36, 19}, true},  {{35, 18}, true},  {{37, 18}, true},
-        {{33, 18}, false}, {{37, 17}, false}, {{37, 19}, false}, {{35, 20}, false},
-        {{35, 16}, false}, {{38, 18}, false},
+        {{34, 17}, true},  {{36, 19}, true},  {{35, 18}, true},  {{37, 18}, true},  {{33, 18}, false},
+        {{37, 17}, false}, {{37, 19}, false}, {{35, 20}, false}, {{35, 16}, false}, {{38, 18}, false},
     };
     for (const auto& [cell, opens] : cases) {
         ResetEventFlagTable();

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/campaign/FakeScenarioHost.h"
-#include "tests/campaign/SaveTestSupport.h"
 #include "battle/rules/UnitTables.h"
-#include "campaign/tables/CampaignState.h"
 #include "campaign/ScenarioData.h"
+#include "campaign/tables/CampaignState.h"
 #include "party/tables/CharacterTable.h"
 #include "party/tables/SquadTable.h"
+#include "tests/campaign/FakeScenarioHost.h"
+#include "tests/campaign/SaveTestSupport.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ TEST_F(EventMessagesTest, PlaysTheWantedBlockLineByLine) {
         Text(10) + " | face 5 | ",
         Text(11 + 3) + " | face 20 | \xDA\xD0",  // partner 20 of knight 3: offset 20 - 17
         "MessageError\n" + kUnknownSpeaker + "\nT2,0,12,@$c | face 16 | ",
-        Text(13 + 2) + " | face 3 | ",           // lowest knight on the map: 3, offset 3 - 1
+        Text(13 + 2) + " | face 3 | ",  // lowest knight on the map: 3, offset 3 - 1
     };
     EXPECT_EQ(Shown(), expected) << "comments and other blocks are never shown; a T line inside is a line";
     for (const ShownMessage& m : host.messages) {
@@ -130,7 +130,8 @@ TEST_F(EventMessagesTest, BlocksAreFoundByTheirHeaderAlone) {
     const Case cases[] = {
         {"block before the wanted one", 2, {Text(20 + 4) + " | face 5 | other"}},
         {"header followed by a blank line", 3, {"Event=3 is not found | face 16 | "}},
-        {"lower-case header, block up to the end of the text", 4,
+        {"lower-case header, block up to the end of the text",
+         4,
          {Text(40) + " | face 7 | four", Text(41 + 5) + " | face 22 | "}},
         {"no such block", 9, {"Event=9 is not found | face 16 | "}},
     };
@@ -164,15 +165,11 @@ TEST_F(EventMessagesTest, RoleWordsChooseTheirSpeaker) {
         int textOffset;
     };
     const Case cases[] = {
-        {"cmd_k", 3, 20, 3},   // knight 3 speaks as its partner 20
-        {"cmd_p", 3, 3, 2},
-        {"cmd_k", 20, 20, 3},  // a partner stays itself
-        {"cmd_p", 20, 3, 2},   // ... and turns into its knight
-        {"cmd_k", 22, 22, 5},
-        {"s_mem_k", 3, 20, 3},  // partners 22 and 20 on the map: the lowest
-        {"l_mem_k", 3, 22, 5},
-        {"s_mem_p", 3, 3, 2},
-        {"l_mem_p", 3, 5, 4},
+        {"cmd_k", 3, 20, 3},                           // knight 3 speaks as its partner 20
+        {"cmd_p", 3, 3, 2},    {"cmd_k", 20, 20, 3},   // a partner stays itself
+        {"cmd_p", 20, 3, 2},                           // ... and turns into its knight
+        {"cmd_k", 22, 22, 5},  {"s_mem_k", 3, 20, 3},  // partners 22 and 20 on the map: the lowest
+        {"l_mem_k", 3, 22, 5}, {"s_mem_p", 3, 3, 2},  {"l_mem_p", 3, 5, 4},
     };
     for (const Case& c : cases) {
         SetText(std::string("T1\n") + c.word + ",0,10,\n");
@@ -194,20 +191,32 @@ TEST_F(EventMessagesTest, MissingSpeakersGiveTheirNoticeOrAnErrorLine) {
     };
     const std::string copy = "@$c | face 16 | ";
     const Case cases[] = {
-        {"cmd_k without a unit", "cmd_k,0,10,", false, 0,
+        {"cmd_k without a unit",
+         "cmd_k,0,10,",
+         false,
+         0,
          {"Event Unit Missiong S=3 E=1 | face 16 | ", Text(10) + " | face 17 | "}},
-        {"cmd_p without a unit", "cmd_p,0,10,", false, 0,
+        {"cmd_p without a unit",
+         "cmd_p,0,10,",
+         false,
+         0,
          {"Event Unit Missiong S=3 E=1 | face 16 | ", Text(10) + " | face 1 | "}},
         {"knight without a partner", "cmd_k,0,10,", true, 2, {"MessageError\n" + kNoSpeaker + "\ncmd_k,0,10," + copy}},
         {"partner without a knight", "cmd_p,0,10,", true, 18, {"MessageError\n" + kNoSpeaker + "\ncmd_p,0,10," + copy}},
         {"unit without a character", "cmd_p,0,10,", true, 0, {"MessageError\n" + kNoSpeaker + "\ncmd_p,0,10," + copy}},
-        {"no member on the map", "s_mem_k,0,10,", false, 0,
+        {"no member on the map",
+         "s_mem_k,0,10,",
+         false,
+         0,
          {"MessageError\n" + kNoUnitOnMap + "\ns_mem_k,0,10," + copy}},
         {"unknown word", "boss,0,10,", false, 0, {"MessageError\n" + kUnknownSpeaker + "\nboss,0,10," + copy}},
         {"character past the table", ",300,10,", false, 0, {"MessageError\n" + kBadCharacter + "\n,300,10," + copy}},
         {"negative character", ",-1,10,", false, 0, {"MessageError\n" + kBadCharacter + "\n,-1,10," + copy}},
         {"last row of the table", ",254,10,", false, 0, {Text(10) + " | face 254 | "}},
-        {"a fifth field without extra texts", ",5,10,name,1", false, 0,
+        {"a fifth field without extra texts",
+         ",5,10,name,1",
+         false,
+         0,
          {"MessageError Missing Argments2\n\n,5,10,name,1" + copy}},
     };
     for (const Case& c : cases) {
@@ -230,9 +239,9 @@ TEST_F(EventMessagesTest, NamePlateIsCutToSevenBytesOnACharacterBoundary) {
         {"", ""},
         {"seven77", "seven77"},
         {"nine56789", "nine567"},
-        {"\x83\x8C\x83\x7E\x83\x8C\x83\x7E", "\x83\x8C\x83\x7E\x83\x8C"},       // four kana: three fit
-        {"a\x83\x8C\x83\x7E\x83\x8C\x83\x7E", "a\x83\x8C\x83\x7E\x83\x8C"},     // exactly seven bytes
-        {"ab\x83\x8C\x83\x7E\x83\x8C\x83\x7E", "ab\x83\x8C\x83\x7E"},             // the third kana would end at byte 8
+        {"\x83\x8C\x83\x7E\x83\x8C\x83\x7E", "\x83\x8C\x83\x7E\x83\x8C"},    // four kana: three fit
+        {"a\x83\x8C\x83\x7E\x83\x8C\x83\x7E", "a\x83\x8C\x83\x7E\x83\x8C"},  // exactly seven bytes
+        {"ab\x83\x8C\x83\x7E\x83\x8C\x83\x7E", "ab\x83\x8C\x83\x7E"},        // the third kana would end at byte 8
         {"abcdef\x83\x8C", "abcdef"},
         {"abc\x83", "abc"},  // a lead byte without its trail byte
     };
@@ -262,11 +271,9 @@ TEST_F(EventMessagesTest, ExtraTextsFillTheLinesPercentS) {
         std::string shown;
     };
     const Case cases[] = {
-        {",5,10,,1", "Iris arrived, 100% sure, %s %d"},
-        {",5,10,,0", "Remi arrived, 100% sure, %s %d"},
-        {",5,10,,2", "%s arrived, 100%% sure, %s %d"},   // no such extra text: shown as it stands
-        {",5,10,,-1", "%s arrived, 100%% sure, %s %d"},
-        {",5,10,", "MessageError Missing Argment1\n\n,5,10,@$c"},
+        {",5,10,,1", "Iris arrived, 100% sure, %s %d"}, {",5,10,,0", "Remi arrived, 100% sure, %s %d"},
+        {",5,10,,2", "%s arrived, 100%% sure, %s %d"},  // no such extra text: shown as it stands
+        {",5,10,,-1", "%s arrived, 100%% sure, %s %d"}, {",5,10,", "MessageError Missing Argment1\n\n,5,10,@$c"},
     };
     for (const Case& c : cases) {
         SetText(std::string("T1\n") + c.line + "\n");

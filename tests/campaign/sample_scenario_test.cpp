@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "tests/campaign/FakeScenarioHost.h"
-#include "tests/campaign/SaveTestSupport.h"
 #include "battle/rules/UnitTables.h"
-#include "campaign/tables/CampaignState.h"
 #include "campaign/EventMessages.h"
 #include "campaign/ScenarioData.h"
+#include "campaign/tables/CampaignState.h"
 #include "media/MessageText.h"
 #include "party/tables/SquadTable.h"
 #include "platform/Encoding.h"
+#include "tests/campaign/FakeScenarioHost.h"
+#include "tests/campaign/SaveTestSupport.h"
 #include "tests/support/InstallFolders.h"
 #include "tools/SampleMessages.h"
 #include "tools/SampleScenarioTexts.h"

@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/campaign/FakeScenarioHost.h"
-#include "tests/campaign/SaveTestSupport.h"
 #include "battle/rules/BattleServices.h"
 #include "campaign/tables/CampaignState.h"
 #include "campaign/tables/EventFlagTable.h"
+#include "tests/campaign/FakeScenarioHost.h"
+#include "tests/campaign/SaveTestSupport.h"
 
 namespace {
 
 const std::string kCannotLoad = "\x82\xAA\x83\x8D\x81\x5B\x83\x68\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
-const std::string kWrongNumber = "\x83\x56\x83\x69\x83\x8A\x83\x49\x94\xD4\x8D\x86\x82\xAA\x88\xD9\x8F\xED\x82\xC5\x82\xB7";
+const std::string kWrongNumber =
+    "\x83\x56\x83\x69\x83\x8A\x83\x49\x94\xD4\x8D\x86\x82\xAA\x88\xD9\x8F\xED\x82\xC5\x82\xB7";
 
 // Hooks of a test scenario 1 that record their calls.
 std::vector<std::string> g_calls;
@@ -40,7 +41,9 @@ std::uint16_t TestObstacle(plat::POINT cell) {
 }
 std::uint16_t TestUnitCommand(UnitRecord*) { return 1; }
 std::uint16_t TestBattleEnd(int retreat) { return static_cast<std::uint16_t>(retreat + 10); }
-std::uint16_t TestCellCommand(UnitRecord*, int x, int y, int stage) { return static_cast<std::uint16_t>(x + y + stage); }
+std::uint16_t TestCellCommand(UnitRecord*, int x, int y, int stage) {
+    return static_cast<std::uint16_t>(x + y + stage);
+}
 plat::POINT TestTargetPoint(plat::POINT* out, int list, int index) {
     *out = {list, index};
     return *out;
@@ -98,10 +101,14 @@ TEST_F(ScenarioControlTest, BuiltInHooksBindForScenariosThreeAndFourOnly) {
         std::vector<std::string> notices;
     };
     const Case cases[] = {
-        {0, 0, {"scn00.dll" + kCannotLoad}},   {2, 0, {"scn02.dll" + kCannotLoad}},
-        {3, 1, {}},                            {4, 1, {}},
-        {5, 0, {"scn05.dll" + kCannotLoad}},   {7, 0, {"scn07.dll" + kCannotLoad}},
-        {43, 0, {"scn43.dll" + kCannotLoad}},  {200, 0, {"scn00.dll" + kCannotLoad}},
+        {0, 0, {"scn00.dll" + kCannotLoad}},
+        {2, 0, {"scn02.dll" + kCannotLoad}},
+        {3, 1, {}},
+        {4, 1, {}},
+        {5, 0, {"scn05.dll" + kCannotLoad}},
+        {7, 0, {"scn07.dll" + kCannotLoad}},
+        {43, 0, {"scn43.dll" + kCannotLoad}},
+        {200, 0, {"scn00.dll" + kCannotLoad}},
         {-1, 0, {"scn01.dll" + kCannotLoad}},
     };
     for (const Case& c : cases) {
@@ -142,16 +149,16 @@ TEST_F(ScenarioControlTest, AnyMissingHookRefusesTheScenario) {
     for (int missing = 0; missing < 10; ++missing) {
         ScenarioHookTable table = TestTable();
         switch (missing) {
-        case 0: table.init[1] = nullptr; break;
-        case 1: table.commandText[1] = nullptr; break;
-        case 2: table.battleStart[1] = nullptr; break;
-        case 3: table.playerPhase[1] = nullptr; break;
-        case 4: table.enemyPhase[1] = nullptr; break;
-        case 5: table.obstacle[1] = nullptr; break;
-        case 6: table.unitCommand[1] = nullptr; break;
-        case 7: table.battleEnd[1] = nullptr; break;
-        case 8: table.cellCommand[1] = nullptr; break;
-        case 9: table.targetPoint[1] = nullptr; break;
+            case 0: table.init[1] = nullptr; break;
+            case 1: table.commandText[1] = nullptr; break;
+            case 2: table.battleStart[1] = nullptr; break;
+            case 3: table.playerPhase[1] = nullptr; break;
+            case 4: table.enemyPhase[1] = nullptr; break;
+            case 5: table.obstacle[1] = nullptr; break;
+            case 6: table.unitCommand[1] = nullptr; break;
+            case 7: table.battleEnd[1] = nullptr; break;
+            case 8: table.cellCommand[1] = nullptr; break;
+            case 9: table.targetPoint[1] = nullptr; break;
         }
         ScenarioControl control(nullptr, table);
         host.notices.clear();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/campaign/FakeScenarioHost.h"
-#include "tests/campaign/SaveTestSupport.h"
 #include "campaign/tables/CampaignNames.h"
 #include "campaign/tables/CampaignState.h"
+#include "tests/campaign/FakeScenarioHost.h"
+#include "tests/campaign/SaveTestSupport.h"
 #include "tests/support/InstallFolders.h"
 
 namespace {
@@ -24,12 +24,12 @@ constexpr std::size_t kMissionsAt = 86272;
 // An image with a marker byte at a known place of each table, and every player triple manned.
 std::vector<std::uint8_t> MarkedImage() {
     std::vector<std::uint8_t> bytes(kImageSize, 0);
-    bytes[1 * 36 + 17] = 0x41;                       // squad 1, first member
-    bytes[63 * 36 + 16] = 0x07;                      // squad 63, start point
+    bytes[1 * 36 + 17] = 0x41;   // squad 1, first member
+    bytes[63 * 36 + 16] = 0x07;  // squad 63, start point
     for (std::size_t row = 1; row <= 34; row += 3) bytes[kUnitsAt + row * 328 + 1] = static_cast<std::uint8_t>(row);
-    bytes[kUnitsAt + 255 * 328 + 20] = 0x34;         // unit 255, hit points 0x1234
+    bytes[kUnitsAt + 255 * 328 + 20] = 0x34;  // unit 255, hit points 0x1234
     bytes[kUnitsAt + 255 * 328 + 21] = 0x12;
-    bytes[kMissionsAt + 16 * 144 + 8] = 0x05;        // mission 16, earliest turn
+    bytes[kMissionsAt + 16 * 144 + 8] = 0x05;                // mission 16, earliest turn
     bytes[kMissionsAt + 16 * 144 + 16 + 15 * 8 + 4] = 0xFF;  // ... last arrival point's y = -1
     for (std::size_t i = 1; i < 4; ++i) bytes[kMissionsAt + 16 * 144 + 16 + 15 * 8 + 4 + i] = 0xFF;
     return bytes;
@@ -124,10 +124,12 @@ TEST_F(ScenarioDataTest, AFileOfAnyOtherSizeIsRefusedWholeAndAMissingOneSilently
 }
 
 TEST_F(ScenarioDataTest, MessageFileNumbersFollowTheScenarioMapping) {
+    // clang-format off
     const std::pair<int, std::optional<int>> cases[] = {
         {0, 0},   {19, 19}, {20, 20}, {21, 20}, {22, 22},          {38, 38},          {39, 33},
         {40, 34}, {41, 41}, {43, 43}, {44, std::nullopt}, {126, std::nullopt}, {-1, std::nullopt},
     };
+    // clang-format on
     for (const auto& [scenario, file] : cases) EXPECT_EQ(ScenarioMessageFileNumber(scenario), file) << scenario;
     EXPECT_EQ(ScenarioMessageFileName(3), "data\\M03_mes.txt");
     EXPECT_EQ(ScenarioMessageFileName(40), "data\\M34_mes.txt");
@@ -164,20 +166,28 @@ TEST_F(ScenarioDataTest, MessagesAreKeptWholeFromTheMappedFile) {
 }
 
 TEST(CampaignNamesTest, NameTablesHoldTheirRows) {
+    // clang-format off
     const std::pair<std::size_t, std::string> places[] = {
         {0, "\x82\xC8\x82\xB5"},  {1, "\x95\xD3\x8B\xAB\x8A\x4A\x91\xF1\x91\xBA"},
         {2, "\x82\xC8\x82\xB5"},  {24, "\x82\xC8\x82\xB5"},
         {25, "25"},               {255, "255"},
         {256, ""},
     };
+    // clang-format on
     for (const auto& [i, name] : places) EXPECT_EQ(PlaceNameTable(i), name) << i;
     const std::pair<std::size_t, std::string> scenarios[] = {
-        {0, "\x82\xC8\x82\xB5"},  {1, "\x89\x89\x8F\x4B\x20\x88\xEA"},
-        {3, "\x89\x89\x8F\x4B\x20\x8E\x4F"},  {4, "\x8F\x50\x8C\x82"},
-        {5, "\x82\xC8\x82\xB5"},  {43, "\x82\xC8\x82\xB5"},
-        {44, "44"},               {125, "125"},
-        {126, "\x8E\xA9\x97\x52\x8D\x73\x93\xAE"}, {127, "\x8E\xA9\x97\x52\x8D\x73\x93\xAE"},
-        {128, "-"},               {129, ""},
+        {0, "\x82\xC8\x82\xB5"},
+        {1, "\x89\x89\x8F\x4B\x20\x88\xEA"},
+        {3, "\x89\x89\x8F\x4B\x20\x8E\x4F"},
+        {4, "\x8F\x50\x8C\x82"},
+        {5, "\x82\xC8\x82\xB5"},
+        {43, "\x82\xC8\x82\xB5"},
+        {44, "44"},
+        {125, "125"},
+        {126, "\x8E\xA9\x97\x52\x8D\x73\x93\xAE"},
+        {127, "\x8E\xA9\x97\x52\x8D\x73\x93\xAE"},
+        {128, "-"},
+        {129, ""},
     };
     for (const auto& [i, name] : scenarios) EXPECT_EQ(ScenarioNameTable(i), name) << i;
 }

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "tests/campaign/SaveTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/Random.h"
+#include "tests/campaign/SaveTestSupport.h"
 
 namespace {
 

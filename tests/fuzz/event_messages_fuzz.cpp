@@ -9,9 +9,9 @@
 #include <string>
 
 #include "battle/rules/UnitTables.h"
-#include "campaign/tables/CampaignState.h"
 #include "campaign/EventMessages.h"
 #include "campaign/ScenarioData.h"
+#include "campaign/tables/CampaignState.h"
 #include "party/tables/CharacterTable.h"
 #include "party/tables/SquadTable.h"
 #include "platform/SjisNames.h"
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int event = data[0] & 0x0F;
     const std::string extra[] = {"%s", "x"};
     const int result = (data[0] & 0x10) ? PlayEventMessages(event, 0, &BattleUnitTable[4], extra)
-                                         : PlayEventMessages(event, data[0] >> 5, nullptr);
+                                        : PlayEventMessages(event, data[0] >> 5, nullptr);
     const std::size_t lines = static_cast<std::size_t>(std::count(data + 1, data + size, '\n')) + 1;
     if (host.messages.size() > 2 * lines + 1) std::abort();
     if (host.messages.empty()) std::abort();  // at least the notice that the event is not there

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/RecordCodec.h"
 #include "battle/rules/UnitTables.h"
+#include "campaign/ScenarioData.h"
 #include "campaign/tables/CampaignState.h"
 #include "campaign/tables/MissionTable.h"
-#include "campaign/ScenarioData.h"
 #include "party/tables/SquadTable.h"
+#include "platform/RecordCodec.h"
 #include "tests/campaign/FakeScenarioHost.h"
 #include "tests/fuzz/FuzzInstall.h"
 

@@ -88,9 +88,18 @@ TEST(ScriptLineTest, ReadScriptLineTrimsSkipsAndStops) {
 
 TEST(ScriptLineTest, ScriptNumberReadsLeadingDecimals) {
     const std::pair<const char*, int> cases[] = {
-        {"12", 12},     {" 12x", 12},  {"\t-5", -5},       {"+7", 7},          {"x12", 0},
-        {"", 0},        {"-", 0},      {"007", 7},         {"99999999999", INT_MAX}, {"-99999999999", INT_MIN},
-        {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
+        {"12", 12},
+        {" 12x", 12},
+        {"\t-5", -5},
+        {"+7", 7},
+        {"x12", 0},
+        {"", 0},
+        {"-", 0},
+        {"007", 7},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(ScriptNumber(text), value) << '"' << text << '"';
 }

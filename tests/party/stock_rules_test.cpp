@@ -282,6 +282,8 @@ TEST_F(StockRulesTest, AttackCostByCode) {
         int a;
         int cost;
     };
+    // One code a line.
+    // clang-format off
     const Case cases[] = {
         {21, 1, 8},  {21, 40, 320 % 256}, {22, 1, 3}, {22, 2, 3},   {22, 7, 5},  // (a - 2) / 2 + 3, truncating toward
                                                                                  // zero
@@ -289,6 +291,7 @@ TEST_F(StockRulesTest, AttackCostByCode) {
         {25, 7, 10},  // (a - 2) / 5 + 9: a = 6 gives 9
         {26, 1, 11}, {26, 12, 13},        {5, 9, 5},  {0, 3, 0},    {20, 3, 20}, {27, 3, 27},
     };
+    // clang-format on
     for (const Case& c : cases) {
         WeaponRecord w;
         w.cost = static_cast<std::uint8_t>(c.code);
