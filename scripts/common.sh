@@ -11,7 +11,7 @@ VRX_PACKAGES=(
   libsdl2-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang
+  clang clang-format
   # The window test reads the game's real window back from a virtual X server.
   xvfb xauth
 )
