@@ -35,7 +35,6 @@ std::vector<std::uint8_t> Tables() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 2 * ScenarioInitImage::kWireSize) return 0;
     static scenariotest::FakeScenarioHost host;
-    std::filesystem::create_directories(fuzzinstall::Root() / "game" / "initdata");
     // The first byte picks a story scenario or a free-action one.
     const int scenario = size > 0 && (data[0] & 1) ? 126 : 3;
     CurrentScenario = static_cast<std::uint8_t>(scenario);
