@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "tools/BmpWriter.h"
+#include "tools/PngWriter.h"
+
 namespace tools {
 namespace {
 
@@ -71,6 +74,24 @@ std::uint8_t NearestUiIndex(std::uint32_t rgb) {
 std::uint32_t MixRgb(std::uint32_t a, std::uint32_t b, int weight) {
     auto mix = [&](int shift) { return (Channel(a, shift) * (255 - weight) + Channel(b, shift) * weight + 127) / 255; };
     return Rgb(mix(16), mix(8), mix(0));
+}
+
+void WriteRgbaPng(const std::filesystem::path& file, const Rgba& c) {
+    PngImage im;
+    im.width = c.w;
+    im.height = c.h;
+    im.colorType = kPngRgba;
+    im.pixels = c.RgbaBytes();
+    WriteFileBytes(file, WritePng(im));
+}
+
+void WriteRgbBmp(const std::filesystem::path& file, const Rgba& c) {
+    BmpImage im;
+    im.width = c.w;
+    im.height = c.h;
+    im.bitCount = 24;
+    im.pixels = c.Bgr();
+    WriteFileBytes(file, WriteBmp(im));
 }
 
 }  // namespace tools

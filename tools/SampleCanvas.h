@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "tools/FileRegistry.h"
@@ -73,5 +74,10 @@ std::uint8_t NearestUiIndex(std::uint32_t rgb);
 
 // a and b (0x00RRGGBB) mixed: weight 0 gives a, 255 gives b.
 std::uint32_t MixRgb(std::uint32_t a, std::uint32_t b, int weight);
+
+// A colour canvas written as a PNG with its alpha, or as a 24-bit BMP; throws
+// std::runtime_error on failure.
+void WriteRgbaPng(const std::filesystem::path& file, const Rgba& c);
+void WriteRgbBmp(const std::filesystem::path& file, const Rgba& c);
 
 }  // namespace tools

@@ -14,6 +14,7 @@
 #include "tools/JpegWriter.h"
 #include "tools/PngWriter.h"
 #include "tools/SampleCanvas.h"
+#include "tools/SampleShapes.h"
 #include "tools/SampleTitle.h"
 
 namespace {
@@ -104,18 +105,6 @@ Rgba Texture() {
     return c;
 }
 
-Rgba Face(int n) {
-    Rgba c(96, 112, {static_cast<std::uint8_t>(40 + n * 30), 60, 90, 255});
-    for (int y = 0; y < 112; ++y)
-        for (int x = 0; x < 96; ++x) {
-            const int dx = x - 48, dy = y - 52;
-            if (dx * dx * 4 + dy * dy * 3 < 1800 * 3) c.px[static_cast<std::size_t>(y) * 96 + x] = {240, 200, 170, 255};
-        }
-    c.Rect(32, 44, 40, 50, {20, 20, 40, 255});
-    c.Rect(56, 44, 64, 50, {20, 20, 40, 255});
-    return c;
-}
-
 Rgba Clock(int n) {
     Rgba c(32, 32, {255, 0, 255, 255});  // (0, 0): the key colour
     for (int y = 0; y < 32; ++y)
@@ -156,15 +145,6 @@ Rgba MapMark() {
     return c;
 }
 
-void WritePngFile(const fs::path& path, const Rgba& c) {
-    tools::PngImage im;
-    im.width = c.w;
-    im.height = c.h;
-    im.colorType = tools::kPngRgba;
-    im.pixels = c.RgbaBytes();
-    tools::WriteFileBytes(path, tools::WritePng(im));
-}
-
 void WritePictures(const fs::path& root) {
     const fs::path data = root / "data";
     for (int i = 0; i < 4; ++i) {
@@ -181,18 +161,14 @@ void WritePictures(const fs::path& root) {
     jpeg.width = title.w;
     jpeg.height = title.h;
     jpeg.pixels = title.RgbBytes();
-    tools::WriteFileBytes(data / "Title.jpg", tools::WriteJpeg(jpeg));  // the title for the JPEG path
-    for (int face : {1, 2, 16}) {
-        char name[32];
-        std::snprintf(name, sizeof name, "kao%03d.bmp", face);
-        tools::WriteFileBytes(data / name, tools::WriteBmp(ToBmp24(Face(face % 5))));
-    }
+    tools::WriteFileBytes(data / "Title.jpg", tools::WriteJpeg(jpeg));   // the title for the JPEG path
+    tools::WriteRgbBmp(data / "kao016.bmp", tools::SampleFace(16, ""));  // the message box's face without a speaker
     for (int i = 0; i < 9; ++i) {
         tools::WriteFileBytes(data / ("tokei" + std::to_string(i) + ".bmp"), tools::WriteBmp(ToBmp24(Clock(i))));
     }
     tools::WriteFileBytes(data / "unitfrm.bmp", tools::WriteBmp(ToBmp24(UnitFrame())));
-    WritePngFile(data / "TacFrame.png", BattleFrame());
-    WritePngFile(data / "mapmark.png", MapMark());
+    tools::WriteRgbaPng(data / "TacFrame.png", BattleFrame());
+    tools::WriteRgbaPng(data / "mapmark.png", MapMark());
 }
 
 }  // namespace
