@@ -1,5 +1,9 @@
 #include "app/game/GameAssembly.h"
 
+#include "battle/rules/SceneMapView.h"
 #include "campaign/ScenarioHookTable.h"
 
-GameAssembly::GameAssembly() { InstallScenarioDirectHooks(); }
+GameAssembly::GameAssembly() {
+    InstallScenarioDirectHooks();
+    InstallBattleSceneServices();  // the battle map's scene reads the battle through these
+}

@@ -8,7 +8,7 @@
 class GameAssembly : public GameParts {
 public:
     // Installs the scenario hooks that the battle rules and the sortie look up by the current
-    // scenario (GameAssembly.cpp).
+    // scenario, and the battle's side of the battle map's scene services (GameAssembly.cpp).
     GameAssembly();
 
     // ---- screens by type (GameScreens.cpp)
