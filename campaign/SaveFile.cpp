@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "campaign/AtomicFile.h"
 #include "campaign/SaveNotice.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathResolve.h"
 
 namespace {
@@ -67,7 +67,7 @@ std::optional<SaveBlock> LoadFileToBlock(std::string_view fileName) {
 int WriteBlockToFile(std::string_view fileName, std::span<const std::uint8_t> block) {
     int error = EINVAL;
     if (!fileName.empty() && block.size() >= static_cast<std::size_t>(kSaveBlockSize)) {
-        error = WriteFileAtomically(plat::ResolveForWrite(fileName), block.first(kSaveBlockSize));
+        error = plat::WriteFileAtomically(plat::ResolveForWrite(fileName), block.first(kSaveBlockSize));
     }
     if (error == 0) {
         return 0;

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/AtomicFile.h"
 #include "platform/SjisNames.h"
 
 // File format, one record per line:
@@ -390,25 +391,6 @@ LoadedFile Load(const fs::path& file) {
     return result;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Makes a rename in the folder survive a crash.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // Renames a file we could not read to the first free name of file.corrupt, file.corrupt.1, ...
 bool MoveAside(const fs::path& file) {
     for (int n = 0; n < 1000; ++n) {
@@ -427,23 +409,11 @@ bool Store(const fs::path& file, const std::string& text, const LoadedFile& old)
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec)) return false;
-
-    std::string temp = (folder / (file.filename().string() + ".tmp.XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text);
-    ok = ok && ::fchmod(fd, old.mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    AtomicWriteOptions options;
+    options.mode = static_cast<unsigned>(old.mode);
     // The unreadable file goes aside only once its replacement is safely on disk.
-    ok = ok && (old.state != FileState::Corrupt || MoveAside(file));
-    ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    options.beforeReplace = [&] { return old.state != FileState::Corrupt || MoveAside(file); };
+    return WriteFileAtomically(file, text, options) == 0;
 }
 
 std::mutex g_changeMutex;

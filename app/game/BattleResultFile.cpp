@@ -3,7 +3,7 @@
 #include <array>
 #include <fstream>
 
-#include "campaign/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/UserFiles.h"
 
 namespace {
@@ -20,7 +20,7 @@ std::string BattleResultPath() { return plat::UserFilePath(kBattleResultFile).st
 int WriteBattleResult(int result) {
     const BattleResultCommand written{0, static_cast<std::uint8_t>(result)};
     const std::array<std::uint8_t, 2> bytes{written.command, written.parameter};
-    const int error = WriteFileAtomically(plat::UserFilePath(kBattleResultFile), bytes);
+    const int error = plat::WriteFileAtomically(plat::UserFilePath(kBattleResultFile), bytes);
     if (error != 0) {
         Kept() = written;
     } else {

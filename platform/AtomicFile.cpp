@@ -1,4 +1,4 @@
-#include "campaign/AtomicFile.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <string>
@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace plat {
 
 namespace {
 
@@ -59,7 +61,8 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+int WriteFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                        const AtomicWriteOptions& options) {
     if (target.filename().empty()) {
         return EISDIR;
     }
@@ -71,11 +74,17 @@ int WriteFileAtomically(const std::filesystem::path& target, std::span<const std
     }
 
     int error = WriteAll(fd, bytes);
+    if (error == 0 && options.mode && ::fchmod(fd, static_cast<mode_t>(*options.mode)) != 0) {
+        error = errno;
+    }
     if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
     }
     if (::close(fd) != 0 && error == 0) {
         error = errno;
+    }
+    if (error == 0 && options.beforeReplace && !options.beforeReplace()) {
+        error = ECANCELED;
     }
     if (error == 0 && ::rename(tempPath.c_str(), (folder / target.filename()).c_str()) != 0) {
         error = errno;
@@ -87,3 +96,11 @@ int WriteFileAtomically(const std::filesystem::path& target, std::span<const std
     SyncFolder(folder);
     return 0;
 }
+
+int WriteFileAtomically(const std::filesystem::path& target, std::string_view text, const AtomicWriteOptions& options) {
+    return WriteFileAtomically(
+        target, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        options);
+}
+
+}  // namespace plat
