@@ -141,9 +141,11 @@ public:
 
 private:
     // A line whose first field is T<n> starts block n; other lines leave the block as it is.
-    static int BlockNumber(std::string line, int current) {
-        const std::string first = TakeCsvField(line);
-        if (first.empty() || (first[0] != 'T' && first[0] != 't')) return current;
+    // The first field starts where the line does, so only a line starting with T is cut.
+    static int BlockNumber(const std::string& line, int current) {
+        if (line[0] != 'T' && line[0] != 't') return current;
+        std::string rest = line;
+        const std::string first = TakeCsvField(rest);
         return ScriptNumber(std::string_view(first).substr(1));
     }
 
