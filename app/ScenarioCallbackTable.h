@@ -21,8 +21,8 @@ struct ScenarioCallbackTable {
     plat::POINT* (*neighbour)(plat::POINT* out, plat::POINT cell, int direction) = nullptr;
     // Hex distance of two cells. Empty: 0.
     int (*distance)(plat::POINT a, plat::POINT b) = nullptr;
-    // A new list of the cells within n steps of (x, y), the centre first; with lineFlag only those
-    // the line test passes. Empty: null.
+    // A new list of the cells within n steps of (x, y), the centre first, each reached by a
+    // height line from the centre (the fourth value is not read). Empty: null.
     CCellList* (*cellsWithin)(int x, int y, int n, int lineFlag) = nullptr;
     // Do nothing, whatever the arguments.
     void (*ignore1)(int) = nullptr;

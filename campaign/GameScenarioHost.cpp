@@ -2,6 +2,8 @@
 // message file and the battle objects the main window holds while a battle runs.
 #include "app/GuiRequests.h"
 #include "app/MainWindow.h"
+#include "battle/rules/HexMap.h"
+#include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitTables.h"
 #include "campaign/EventMessages.h"
 #include "campaign/ScenarioHost.h"
@@ -32,11 +34,13 @@ public:
     }
     int CheckSortieSquads(int, int) override { return 0; }
     int LowestUnitInSquad(int, int) override { return 0; }
-    int UnitAtCell(int, int) override { return 0; }
+    int UnitAtCell(int x, int y) override { return TheTacticalMap().UnitAt(x, y); }
     int TurnNumber() override { return 0; }
-    plat::POINT Neighbour(plat::POINT cell, int) override { return cell; }
-    int ObstacleDurability(plat::POINT) override { return 0; }
-    void SetObstacleDurability(plat::POINT, std::uint8_t) override {}
+    plat::POINT Neighbour(plat::POINT cell, int direction) override { return CHexMap::Neighbour(cell, direction); }
+    int ObstacleDurability(plat::POINT cell) override { return TheTacticalMap().Obstacle(cell.x, cell.y).hp; }
+    void SetObstacleDurability(plat::POINT cell, std::uint8_t durability) override {
+        if (ObstacleCell* obstacle = TheTacticalMap().ObstacleCellAt(cell.x, cell.y)) obstacle->hp = durability;
+    }
     void ScrollToCell(plat::POINT cell) override {
         const ScenarioCallbackTable* services = Services();
         if (services != nullptr && services->scrollToCell != nullptr) services->scrollToCell(cell);

@@ -1,20 +1,55 @@
 #include "campaign/ScenarioHostServices.h"
 
 #include "app/MainWindow.h"
+#include "battle/rules/CellList.h"
+#include "battle/rules/HexMap.h"
 
 namespace {
 
+// The battle's hex map service, or one over the game's map when no battle set one up.
+CHexMap BattleHexMap() {
+    if (g_mainWindow != nullptr && g_mainWindow->m_hexMap != nullptr) return *g_mainWindow->m_hexMap;
+    return CHexMap(&TheTacticalMap());
+}
+
+plat::POINT* ScenarioCbNeighbour(plat::POINT* out, plat::POINT cell, int direction) {
+    if (out != nullptr && direction >= 0 && direction < hex::kDirections) *out = CHexMap::Neighbour(cell, direction);
+    return out;
+}
+
+int ScenarioCbDistance(plat::POINT a, plat::POINT b) { return CHexMap::Distance(a, b); }
+
+// The map's areas always pass the height line test, so the fourth value is not read.
+CCellList* ScenarioCbCellsWithin(int x, int y, int n, int) { return BattleHexMap().CellsWithin(x, y, n).release(); }
+
 void ScenarioCbIgnore1(int) {}
 void ScenarioCbIgnore3(int, int, int) {}
+
+int ScenarioCbDirection(int x1, int y1, int x2, int y2) { return CHexMap::Direction(x1, y1, x2, y2); }
+
 std::uint32_t ScenarioCbRandom() { return MainWindow::Random(); }
 int ScenarioCbRollDice(int sides, int add, int count) { return MainWindow::RollDice(sides, add, count); }
+
+// The list frees the records it owns and leaves the ones it only refers to.
+void ScenarioCbFreeCellList(CCellList* list) { delete list; }
+CCellList* ScenarioCbNewCellList() { return new CCellList(CCellList::kPoints); }
+void ScenarioCbAddCell(CCellList* list, int x, int y) {
+    if (list != nullptr) list->Add(x, y);
+}
 
 }  // namespace
 
 void FillScenarioCallbackTable(ScenarioCallbackTable& table) {
     table = ScenarioCallbackTable{};
+    table.neighbour = ScenarioCbNeighbour;
+    table.distance = ScenarioCbDistance;
+    table.cellsWithin = ScenarioCbCellsWithin;
     table.ignore1 = ScenarioCbIgnore1;
     table.ignore3 = ScenarioCbIgnore3;
+    table.direction = ScenarioCbDirection;
     table.random = ScenarioCbRandom;
     table.rollDice = ScenarioCbRollDice;
+    table.freeCellList = ScenarioCbFreeCellList;
+    table.newCellList = ScenarioCbNewCellList;
+    table.addCell = ScenarioCbAddCell;
 }

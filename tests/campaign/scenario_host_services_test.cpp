@@ -6,6 +6,16 @@
 
 #include "app/MainWindow.h"
 #include "app/Random.h"
+#include "battle/rules/CellList.h"
+#include "battle/rules/HexMap.h"
+#include "battle/rules/TacticalMap.h"
+#include "battle/rules/UnitTables.h"
+#include "campaign/BuiltInHooks.h"
+#include "campaign/HookChecks.h"
+#include "campaign/ScenarioHost.h"
+#include "campaign/tables/EventFlagTable.h"
+#include "party/tables/CharacterTable.h"
+#include "party/tables/SquadTable.h"
 #include "tests/campaign/SaveTestSupport.h"
 
 namespace {
@@ -58,6 +68,108 @@ TEST_F(SaveTest, FillingReplacesTheServicesOfAnEarlierBattle) {
     const std::uint32_t fresh = MainWindow::Random();
     g_randomState = 0x1234;
     EXPECT_EQ(table.random(), fresh);
+}
+
+// A 20 x 20 map of even ground for the services that read the game's map.
+class MapTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        TacticalMap& map = TheTacticalMap();
+        map.Allocate(20, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) map.SetGround(x, y, 10, 1);
+        FillScenarioCallbackTable(table);
+    }
+    void TearDown() override {
+        TheTacticalMap().ReleaseArrays();
+        SaveTest::TearDown();
+    }
+    ScenarioCallbackTable table;
+};
+
+TEST_F(MapTest, GeometryServicesAnswerAsTheHexMap) {
+    const plat::POINT cells[] = {{5, 5}, {6, 4}, {0, 0}, {48, 48}, {10, 3}};
+    for (const plat::POINT a : cells) {
+        for (int d = 0; d < 6; ++d) {
+            plat::POINT out{-1, -1};
+            EXPECT_EQ(table.neighbour(&out, a, d), &out);
+            EXPECT_EQ(out, CHexMap::Neighbour(a, d)) << a.x << "," << a.y << " " << d;
+        }
+        for (const plat::POINT b : cells) {
+            EXPECT_EQ(table.distance(a, b), CHexMap::Distance(a, b));
+            EXPECT_EQ(table.direction(a.x, a.y, b.x, b.y), CHexMap::Direction(a.x, a.y, b.x, b.y));
+        }
+    }
+    plat::POINT out{7, 7};
+    table.neighbour(&out, {5, 5}, 6);
+    EXPECT_EQ(out, (plat::POINT{7, 7})) << "a direction outside 0-5 writes nothing";
+    EXPECT_EQ(table.neighbour(nullptr, {5, 5}, 1), nullptr);
+
+    CCellList* within = table.cellsWithin(9, 9, 2, 1);
+    const auto expected = CHexMap(&TheTacticalMap()).CellsWithin(9, 9, 2);
+    ASSERT_NE(within, nullptr);
+    ASSERT_EQ(within->GetSize(), expected->GetSize());
+    EXPECT_EQ(within->GetSize(), 19);
+    for (int i = 0; i < within->GetSize(); ++i) EXPECT_EQ(*within->GetAt(i), *expected->GetAt(i)) << i;
+    table.freeCellList(within);
+}
+
+TEST_F(MapTest, CellListServicesMakeFillAndFreeTheirLists) {
+    CCellList* list = table.newCellList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Kind(), CCellList::kPoints);
+    table.addCell(list, 3, 4);
+    table.addCell(list, -1, 99);
+    ASSERT_EQ(list->GetSize(), 2);
+    EXPECT_EQ(list->GetAt(0)->Point(), (plat::POINT{3, 4}));
+    EXPECT_EQ(list->GetAt(1)->Point(), (plat::POINT{-1, 99}));
+    table.addCell(nullptr, 1, 1);
+    table.freeCellList(list);
+    table.freeCellList(nullptr);
+    // A list that only refers to records held elsewhere leaves them alone when it is freed.
+    CCellList owner;
+    owner.Add(8, 8);
+    CCellList* shared = table.newCellList();
+    shared->AddShared(owner.GetAt(0));
+    table.freeCellList(shared);
+    EXPECT_EQ(owner.GetAt(0)->Point(), (plat::POINT{8, 8}));
+}
+
+TEST_F(MapTest, GameHostReadsAndChangesTheGamesMap) {
+    TacticalMap& map = TheTacticalMap();
+    ScenarioHost& host = TheScenarioHost();
+    map.SetUnitAt(5, 6, 81);
+    map.ObstacleCellAt(3, 3)->hp = 7;
+    EXPECT_EQ(host.UnitAtCell(5, 6), 81);
+    EXPECT_EQ(host.UnitAtCell(6, 5), 0);
+    EXPECT_EQ(host.UnitAtCell(-1, 60), 0);
+    EXPECT_EQ(host.ObstacleDurability({3, 3}), 7);
+    host.SetObstacleDurability({3, 3}, 0);
+    EXPECT_EQ(map.Obstacle(3, 3).hp, 0);
+    host.SetObstacleDurability({30, 30}, 9);  // outside the map: nothing
+    EXPECT_EQ(host.ObstacleDurability({30, 30}), 0);
+    EXPECT_EQ(host.Neighbour({4, 5}, 0), CHexMap::Neighbour({4, 5}, 0));
+}
+
+TEST_F(MapTest, DrillBreaksTheGateAnEnemyStandsNextToOnTheGamesMap) {
+    TacticalMap& map = TheTacticalMap();
+    map.Allocate(50, 50);
+    for (const plat::POINT gate : drill::GateCells()) map.ObstacleCellAt(gate.x, gate.y)->hp = 5;
+    SquadTable = {};
+    SquadTable[8].members[0] = 81;
+    BattleUnitTable[81].knight = 200;
+    CharacterTable[200].enemy = 1;
+    // Two steps from every gate but (11, 24), whose lower-right neighbour on its even row is (11, 25).
+    map.SetUnitAt(11, 25, 81);
+    ASSERT_EQ(CHexMap::Neighbour({11, 24}, 3), (plat::POINT{11, 25}));
+    EventFlagTable[hook_flag::kOpening].complete = 1;
+    EXPECT_EQ(BuiltInScenarioHooks().playerPhase[3](), 0);
+    for (const plat::POINT gate : drill::GateCells()) {
+        const bool nextToEnemy = CHexMap::Distance(gate, {11, 25}) <= 1;
+        EXPECT_EQ(map.Obstacle(gate.x, gate.y).hp, nextToEnemy ? 0 : 5) << gate.x << "," << gate.y;
+    }
+    EXPECT_EQ(EventFlagTable[hook_flag::kOpening].counter0, 1) << "the enemy stands in the watched area";
 }
 
 }  // namespace
