@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "battle/rules/UnitTables.h"
-#include "campaign/PairQueries.h"
 #include "campaign/ScenarioData.h"
 #include "campaign/ScenarioHost.h"
 #include "campaign/tables/CampaignState.h"
 #include "media/MemTextFile.h"
 #include "media/ScriptLine.h"
+#include "party/tables/CharacterRules.h"
 #include "party/tables/CharacterTable.h"
 #include "party/tables/SquadTable.h"
 #include "platform/SjisNames.h"
@@ -27,9 +27,10 @@ constexpr int kFirstPartnerRow = 17;
 constexpr int kFirstKnightRow = 1;
 
 // Errors a line can carry (CP932).
-constexpr const char* kNoUnitOnMap =
-    "\x83\x7D\x83\x62\x83\x76\x8F\xE3\x82\xC9\x83\x86\x83\x6A\x83\x62\x83\x67\x82\xAA\x82\xA2\x82\xDC\x82\xB9\x82"
-    "\xF1";  // マップ上にユニットがいません
+constexpr const char*
+    kNoUnitOnMap =
+        "\x83\x7D\x83\x62\x83\x76\x8F\xE3\x82\xC9\x83\x86\x83\x6A\x83\x62\x83\x67\x82\xAA\x82\xA2\x82\xDC\x82\xB9\x82"
+        "\xF1";  // マップ上にユニットがいません
 constexpr const char* kUnknownSpeaker =
     "\x98\x62\x8E\xD2\x82\xCC\x8E\x77\x92\xE8\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7";  // 話者の指定が不正です
 constexpr const char* kBadCharacter =
@@ -49,9 +50,10 @@ struct Speaker {
 // anything that is not a partner into its pair's partner. Both turn anything that is not a
 // knight into its pair's knight for the knight group.
 int InGroup(int row, Group group, bool squadWord) {
-    if (group == Group::knight) return IsKnightRow(row) ? row : PartnerOfRow(row);
-    const bool keep = squadWord ? IsPartnerRow(row) : !IsKnightRow(row);
-    return keep ? row : PartnerOfRow(row);
+    const auto r = static_cast<std::uint8_t>(row);
+    if (group == Group::knight) return IsKnight(r) ? row : PartnerOf(r);
+    const bool keep = squadWord ? IsPartner(r) != 0 : IsKnight(r) == 0;
+    return keep ? row : PartnerOf(r);
 }
 
 Speaker GroupSpeaker(int row, Group group, bool squadWord) {

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "battle/rules/CellList.h"
 #include "battle/rules/HexMap.h"
+#include "battle/rules/UnitData.h"
 
 namespace {
 
@@ -27,6 +28,16 @@ void ScenarioCbIgnore3(int, int, int) {}
 
 int ScenarioCbDirection(int x1, int y1, int x2, int y2) { return CHexMap::Direction(x1, y1, x2, y2); }
 
+// The battle's unit manager, or one over the game's own tables when no battle set one up.
+CUnitData BattleUnits() {
+    if (g_mainWindow != nullptr && g_mainWindow->m_unitData != nullptr) return *g_mainWindow->m_unitData;
+    return CUnitData();
+}
+
+int ScenarioCbIsCarriedA(UnitRecord* unit, int kind) { return unit != nullptr ? BattleUnits().IsCarriedA(*unit, kind) : 0; }
+int ScenarioCbIsCarriedB(UnitRecord* unit, int kind) { return unit != nullptr ? BattleUnits().IsCarriedB(*unit, kind) : 0; }
+int ScenarioCbIsOnMap(UnitRecord* unit) { return unit != nullptr ? BattleUnits().IsOnMap(*unit) : 0; }
+
 std::uint32_t ScenarioCbRandom() { return MainWindow::Random(); }
 int ScenarioCbRollDice(int sides, int add, int count) { return MainWindow::RollDice(sides, add, count); }
 
@@ -47,6 +58,9 @@ void FillScenarioCallbackTable(ScenarioCallbackTable& table) {
     table.ignore1 = ScenarioCbIgnore1;
     table.ignore3 = ScenarioCbIgnore3;
     table.direction = ScenarioCbDirection;
+    table.isCarriedA = ScenarioCbIsCarriedA;
+    table.isCarriedB = ScenarioCbIsCarriedB;
+    table.isOnMap = ScenarioCbIsOnMap;
     table.random = ScenarioCbRandom;
     table.rollDice = ScenarioCbRollDice;
     table.freeCellList = ScenarioCbFreeCellList;

@@ -11,6 +11,8 @@
 #include "campaign/tables/CampaignState.h"
 #include "campaign/tables/EventFlagTable.h"
 #include "party/tables/CharacterTable.h"
+#include "party/tables/MachineTable.h"
+#include "party/tables/StockTable.h"
 #include "party/tables/SquadTable.h"
 #include "tests/campaign/FakeScenarioHost.h"
 #include "tests/campaign/SaveTestSupport.h"
@@ -397,6 +399,75 @@ TEST_F(HookTest, RaidGateTestCoversTheEastGate) {
         EXPECT_EQ(H().obstacle[3](cell), 0);
         EXPECT_FALSE(HookFlag(hook_flag::kOpening));
     }
+}
+
+TEST_F(HookTest, WonDrillSetsExperienceAndRaisesAffinityOfEveryPair) {
+    ResetCharacterTable();
+    SquadTable = {};
+    struct Member {
+        std::size_t squad;
+        std::uint8_t unit;
+        std::uint8_t knight;
+    };
+    // Knight 1 (partner 17), a free triple, knight 5 without its partner, knight 3 (partner 19)
+    // at the affinity cap.
+    const Member members[] = {{1, 1, 1}, {1, 4, 0}, {2, 7, 5}, {3, 10, 3}};
+    for (const Member& m : members) {
+        SquadTable[m.squad].members[m.unit % 16] = m.unit;
+        BattleUnitTable[m.unit].knight = m.knight;
+    }
+    CharacterTable[5].partner = 0;
+    CharacterTable[3].affinity = 7;
+    CharacterTable[19].affinity = 7;
+    CharacterTable[1].pendingExperience = {100, 0, 900, 5, 0, 65535};
+    const CharacterRows before = CharacterTable;
+
+    EXPECT_EQ(H().missionResult[3](0), 0);
+    EXPECT_EQ(CharacterTable, before) << "a lost drill gives nothing";
+
+    EXPECT_EQ(H().missionResult[3](1), 0);
+    const std::array<std::uint16_t, 6> drill = {800, 800, 800, 800, 800, 800};
+    struct Expect {
+        std::size_t row;
+        bool rewarded;
+        std::uint8_t affinity;
+    };
+    const Expect expected[] = {
+        {1, true, 7}, {17, true, 7}, {5, true, 7}, {3, true, 7}, {19, true, 7}, {21, false, 6}, {2, false, 6},
+    };
+    for (const Expect& e : expected) {
+        EXPECT_EQ(CharacterTable[e.row].pendingExperience == drill, e.rewarded) << e.row;
+        EXPECT_EQ(CharacterTable[e.row].affinity, e.affinity) << e.row;
+    }
+    EXPECT_EQ(CharacterTable[0], CharacterRecord{}) << "the empty row stays empty";
+}
+
+TEST_F(HookTest, DrillReturnsADestroyedPlayerMachineToTheStock) {
+    ASSERT_EQ(MachineTable[8].side, 0);
+    ASSERT_NE(MachineTable[40].side, 0);
+    struct Case {
+        std::uint8_t machine;
+        std::uint8_t before;
+        std::uint8_t after;
+    };
+    const Case cases[] = {{8, 3, 4}, {8, 0, 1}, {8, 255, 255}, {40, 2, 2}, {0, 9, 9}};
+    for (const Case& c : cases) {
+        StockTable.machines[c.machine] = c.before;
+        UnitRecord copy{};
+        copy.machineType = c.machine;
+        H().unitDestroyed[3](&copy);
+        EXPECT_EQ(StockTable.machines[c.machine], c.after) << int(c.machine) << " from " << int(c.before);
+    }
+    H().unitDestroyed[3](nullptr);
+    // The raid returns nothing; the lookup by the current scenario reaches the drill's hook.
+    StockTable.machines[8] = 3;
+    UnitRecord copy{};
+    copy.machineType = 8;
+    H().unitDestroyed[4](&copy);
+    EXPECT_EQ(StockTable.machines[8], 3);
+    CurrentScenario = 3;
+    CallUnitDestroyedHook(&copy);
+    EXPECT_EQ(StockTable.machines[8], 4);
 }
 
 TEST_F(HookTest, LostRaidLeavesTheCampaignAtPlaceNinetyNine) {

@@ -9,6 +9,7 @@
 #include "battle/rules/CellList.h"
 #include "battle/rules/HexMap.h"
 #include "battle/rules/TacticalMap.h"
+#include "battle/rules/UnitData.h"
 #include "battle/rules/UnitTables.h"
 #include "campaign/BuiltInHooks.h"
 #include "campaign/HookChecks.h"
@@ -134,6 +135,40 @@ TEST_F(MapTest, CellListServicesMakeFillAndFreeTheirLists) {
     shared->AddShared(owner.GetAt(0));
     table.freeCellList(shared);
     EXPECT_EQ(owner.GetAt(0)->Point(), (plat::POINT{8, 8}));
+}
+
+TEST_F(MapTest, UnitServicesAnswerAsTheUnitManager) {
+    UnitRecord& unit = BattleUnitTable[81];
+    unit.inBattle = 1;
+    unit.appeared = 1;
+    unit.hp = 30;
+    unit.cellX = 5;
+    unit.cellY = 6;
+    EXPECT_EQ(table.isOnMap(&unit), 1);
+    unit.appeared = 0;
+    EXPECT_EQ(table.isOnMap(&unit), 0);
+    unit.appeared = 1;
+    unit.destroyed = 1;
+    EXPECT_EQ(table.isOnMap(&unit), 0);
+    UnitRecord loose = BattleUnitTable[81];
+    loose.destroyed = 0;
+    EXPECT_EQ(table.isOnMap(&loose), 0) << "a copy is no unit of the battle";
+    EXPECT_EQ(table.isOnMap(nullptr), 0);
+    // The members of a triple, against the unit manager's own answers.
+    BattleUnitTable[1].thirdMemberKind = 1;
+    BattleUnitTable[1].secondMemberKind = 2;
+    const CUnitData units;
+    int carried = 0;
+    for (std::size_t row : {2, 3, 5, 6, 81}) {
+        for (int kind : {0, 1, 2}) {
+            carried += units.IsCarriedA(BattleUnitTable[row], kind) + units.IsCarriedB(BattleUnitTable[row], kind);
+            EXPECT_EQ(table.isCarriedA(&BattleUnitTable[row], kind), units.IsCarriedA(BattleUnitTable[row], kind));
+            EXPECT_EQ(table.isCarriedB(&BattleUnitTable[row], kind), units.IsCarriedB(BattleUnitTable[row], kind));
+        }
+    }
+    EXPECT_GT(carried, 0) << "the triple of unit 1 carries its members";
+    EXPECT_EQ(table.isCarriedA(nullptr, 0), 0);
+    EXPECT_EQ(table.isCarriedB(nullptr, 0), 0);
 }
 
 TEST_F(MapTest, GameHostReadsAndChangesTheGamesMap) {
