@@ -31,7 +31,7 @@ struct Event {
 
 // ---- scenario 3: the drill, defending the village's fence against a mock attack
 constexpr Line kDrillOpening[] = {
-    {"", kInstructor, 100, "教官", "これより村の防衛演習を始める。\n敵役の部隊が西の林から村へ向かってくる。"},
+    {"", kInstructor, 100, "教官", "これより防衛演習を始める。\n敵役の調教された魔物たちが東から柵へ向かってくる。"},
     {"", kInstructor, 101, "教官", "柵の内側に敵を十度踏み込ませたら失敗だ。\n二十ターン守り切れ！"},
     {"s_mem_p", 0, 110, "", "了解しました、教官。\n柵の前で迎え撃ちます！"},
     {"s_mem_k", 0, 130, "", "柵は敵が隣に立つだけで壊されてしまうわ。\n近づけないように気をつけて。"},
@@ -56,9 +56,9 @@ constexpr Event kDrillEvents[] = {
     {1, kDrillOpening}, {2, kDrillBeaten}, {3, kDrillAnnihilated}, {10, kDrillWatched}, {11, kDrillTurnLimit},
 };
 
-// ---- scenario 4: the raid, bandits storming the village from the south
+// ---- scenario 4: the raid, a horde of beasts out of the old fort falling on the village
 constexpr Line kRaidOpening[] = {
-    {"", kElder, 100, "村長", "大変じゃ！\n盗賊団が南の街道から村へ押し寄せてくる！"},
+    {"", kElder, 100, "村長", "大変じゃ！\n東の古い砦から魔物の群れが村へ押し寄せてくる！"},
     {"s_mem_p", 0, 110, "", "村の柵の前で食い止めます。\n誰一人、中へは通しません！"},
     {"s_mem_k", 0, 130, "", "東の門の樽には火薬が詰めてあるわ。\n巻き込まれないように注意して。"},
 };
@@ -67,15 +67,15 @@ constexpr Line kRaidBeaten[] = {
     {"", kElder, 101, "村長", "ああ、村が焼かれてしまう……。"},
 };
 constexpr Line kRaidAnnihilated[] = {
-    {"", kElder, 102, "村長", "盗賊どもを追い払ってくださったか！\nなんとお礼を申せばよいか。"},
+    {"", kElder, 102, "村長", "魔物どもを追い払ってくださったか！\nなんとお礼を申せばよいか。"},
     {"l_mem_p", 0, 170, "", "村は守り抜いた。\nもう大丈夫だ。"},
 };
 constexpr Line kRaidWatched[] = {
-    {"", kElder, 103, "村長", "盗賊どもが村の中へなだれ込んでくる！\nもう持ちこたえられん……。"},
+    {"", kElder, 103, "村長", "魔物どもが村の中へなだれ込んでくる！\nもう持ちこたえられん……。"},
     {"s_mem_k", 0, 190, "", "だめ、数が多すぎる……！\n一度退きましょう！"},
 };
 constexpr Line kRaidTurnLimit[] = {
-    {"", kElder, 104, "村長", "夜が明けた……盗賊どもが引き上げていくぞ！"},
+    {"", kElder, 104, "村長", "夜が明けた……魔物どもが砦へ引き上げていくぞ！"},
     {"l_mem_k", 0, 210, "", "守り切ったのね……。\nみんな、お疲れさま。"},
 };
 constexpr Event kRaidEvents[] = {
@@ -88,7 +88,7 @@ std::span<const Event> EventsOf(int scenario) {
     return {};
 }
 
-std::string_view TitleOf(int scenario) { return scenario == 3 ? "演習 三 ― 村の防衛演習" : "襲撃 ― 盗賊団の夜襲"; }
+std::string_view TitleOf(int scenario) { return scenario == 3 ? "演習 三 ― 村の防衛演習" : "襲撃 ― 魔物の群れの夜襲"; }
 
 }  // namespace
 
