@@ -54,9 +54,7 @@ plat::POINT TargetPointHook(plat::POINT* out, int, int index) {
 // Every attribute's experience still to be counted in, for a knight or partner of the drill.
 constexpr std::uint16_t kDrillExperience = 800;
 
-void RewardCharacter(std::uint8_t row) {
-    CharacterTable[row].pendingExperience.fill(kDrillExperience);
-}
+void RewardCharacter(std::uint8_t row) { CharacterTable[row].pendingExperience.fill(kDrillExperience); }
 
 // A won drill: the knight and partner of every member of squads 1-3 get the drill's experience
 // (set, not added) and one level of affinity. The empty row 0 (a free triple, a knight without

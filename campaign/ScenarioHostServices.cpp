@@ -34,8 +34,12 @@ CUnitData BattleUnits() {
     return CUnitData();
 }
 
-int ScenarioCbIsCarriedA(UnitRecord* unit, int kind) { return unit != nullptr ? BattleUnits().IsCarriedA(*unit, kind) : 0; }
-int ScenarioCbIsCarriedB(UnitRecord* unit, int kind) { return unit != nullptr ? BattleUnits().IsCarriedB(*unit, kind) : 0; }
+int ScenarioCbIsCarriedA(UnitRecord* unit, int kind) {
+    return unit != nullptr ? BattleUnits().IsCarriedA(*unit, kind) : 0;
+}
+int ScenarioCbIsCarriedB(UnitRecord* unit, int kind) {
+    return unit != nullptr ? BattleUnits().IsCarriedB(*unit, kind) : 0;
+}
 int ScenarioCbIsOnMap(UnitRecord* unit) { return unit != nullptr ? BattleUnits().IsOnMap(*unit) : 0; }
 
 std::uint32_t ScenarioCbRandom() { return MainWindow::Random(); }

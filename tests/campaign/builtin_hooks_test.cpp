@@ -12,8 +12,8 @@
 #include "campaign/tables/EventFlagTable.h"
 #include "party/tables/CharacterTable.h"
 #include "party/tables/MachineTable.h"
-#include "party/tables/StockTable.h"
 #include "party/tables/SquadTable.h"
+#include "party/tables/StockTable.h"
 #include "tests/campaign/FakeScenarioHost.h"
 #include "tests/campaign/SaveTestSupport.h"
 

@@ -33,7 +33,7 @@ struct Beast {
     std::uint8_t machine;
     std::uint8_t weapons[2];
 };
-constexpr Beast kTroll = {40, {44, 40}};       // fist, thrown rock
+constexpr Beast kTroll = {40, {44, 40}};  // fist, thrown rock
 constexpr Beast kOgre = {41, {44, 40}};
 constexpr Beast kForestGiant = {43, {44, 40}};
 constexpr Beast kMinotaur = {49, {47, 44}};    // horns, fist
@@ -62,46 +62,54 @@ struct SampleScenario {
 };
 
 // The knights of the enemy pairs (partner row p, knight p + 1), one for each enemy unit.
-constexpr std::uint8_t kEnemyKnights[] = {105, 107, 109, 111, 117, 123, 125, 127, 129, 131,
-                                          137, 139, 141, 143, 147, 149};
+constexpr std::uint8_t kEnemyKnights[] = {105, 107, 109, 111, 117, 123, 125, 127,
+                                          129, 131, 137, 139, 141, 143, 147, 149};
 
 // Scenario 3: tamed beasts play the attackers of the palisaded yard in the west of map 3; they
 // wait in the east and come in three waves.
 SampleScenario Drill() {
-    return {3,
-            {{18, 20}, {18, 26}, {18, 31}},
-            {
-                {0, 0,
-                 {{kTroll, {36, 22}, kMarch, 0},
-                  {kTroll, {36, 25}, kMarch, 0},
-                  {kOgre, {37, 23}, kMarch, 1},
-                  {kOgre, {37, 26}, kMarch, 1}}},
-                {2, 0, {{kSabreTiger, {40, 18}, kMarch, 2}, {kSabreTiger, {41, 20}, kMarch, 2}, {kHarpy, {42, 16}, kScout, 3}}},
-                {5, 1,
-                 {{kMinotaur, {39, 30}, kMarch, 3},
-                  {kForestGiant, {41, 32}, kMarch, 0},
-                  {kOgre, {40, 34}, kMarch, 1}}},
-            }};
+    return {
+        3,
+        {{18, 20}, {18, 26}, {18, 31}},
+        {
+            {0,
+             0,
+             {{kTroll, {36, 22}, kMarch, 0},
+              {kTroll, {36, 25}, kMarch, 0},
+              {kOgre, {37, 23}, kMarch, 1},
+              {kOgre, {37, 26}, kMarch, 1}}},
+            {2,
+             0,
+             {{kSabreTiger, {40, 18}, kMarch, 2}, {kSabreTiger, {41, 20}, kMarch, 2}, {kHarpy, {42, 16}, kScout, 3}}},
+            {5,
+             1,
+             {{kMinotaur, {39, 30}, kMarch, 3}, {kForestGiant, {41, 32}, kMarch, 0}, {kOgre, {40, 34}, kMarch, 1}}},
+        }};
 }
 
 // Scenario 4: a horde out of the fort in the east falls on the village; a second band comes
 // along the southern road.
 SampleScenario Raid() {
-    return {4,
-            {{13, 24}, {13, 29}, {13, 34}},
-            {
-                {0, 0,
-                 {{kOgre, {40, 16}, kMarch, 0},
-                  {kTroll, {41, 18}, kMarch, 0},
-                  {kTroll, {40, 20}, kMarch, 1},
-                  {kCerberus, {42, 21}, kMarch, 1}}},
-                {1, 0, {{kSabreTiger, {36, 28}, kMarch, 2}, {kSabreTiger, {38, 29}, kMarch, 2}, {kHarpy, {40, 30}, kScout, 3}}},
-                {4, 1,
-                 {{kManticore, {44, 28}, kMarch, 3},
-                  {kMinotaur, {45, 30}, kMarch, 0},
-                  {kForestGiant, {43, 29}, kMarch, 1},
-                  {kOgre, {46, 27}, kMarch, 2}}},
-            }};
+    return {
+        4,
+        {{13, 24}, {13, 29}, {13, 34}},
+        {
+            {0,
+             0,
+             {{kOgre, {40, 16}, kMarch, 0},
+              {kTroll, {41, 18}, kMarch, 0},
+              {kTroll, {40, 20}, kMarch, 1},
+              {kCerberus, {42, 21}, kMarch, 1}}},
+            {1,
+             0,
+             {{kSabreTiger, {36, 28}, kMarch, 2}, {kSabreTiger, {38, 29}, kMarch, 2}, {kHarpy, {40, 30}, kScout, 3}}},
+            {4,
+             1,
+             {{kManticore, {44, 28}, kMarch, 3},
+              {kMinotaur, {45, 30}, kMarch, 0},
+              {kForestGiant, {43, 29}, kMarch, 1},
+              {kOgre, {46, 27}, kMarch, 2}}},
+        }};
 }
 
 WeaponSlot Fitted(int slot, std::uint8_t weapon) {
@@ -135,7 +143,8 @@ UnitRecord EnemyRecord(const EnemyUnit& e, std::uint8_t knight) {
     u.supply = machine.supply;
     u.sorceryValue = static_cast<std::uint8_t>(units.ValueWisSpi(u));
     u.divineValue = static_cast<std::uint8_t>(units.ValuePieSpi(u));
-    u.optionPoints = {static_cast<std::uint8_t>(units.PairStatStrAgi(u)), static_cast<std::uint8_t>(units.PairStatSenStr(u)),
+    u.optionPoints = {static_cast<std::uint8_t>(units.PairStatStrAgi(u)),
+                      static_cast<std::uint8_t>(units.PairStatSenStr(u)),
                       static_cast<std::uint8_t>(units.PairStatAgiStr(u))};
     return u;
 }
@@ -156,7 +165,8 @@ MissionRecord Mission(std::size_t row, std::uint8_t mode, plat::POINT point) {
 
 std::unique_ptr<ScenarioInitImage> Build(const SampleScenario& s) {
     auto image = std::make_unique<ScenarioInitImage>();
-    for (std::size_t row = 1; row < kMissionRows; ++row) image->missions[row].recordNumber = static_cast<std::uint32_t>(row);
+    for (std::size_t row = 1; row < kMissionRows; ++row)
+        image->missions[row].recordNumber = static_cast<std::uint32_t>(row);
     for (std::size_t i = 0; i < s.playerPoints.size(); ++i) {
         const std::size_t squad = 1 + i;
         image->squads[squad].missionRow = static_cast<std::uint8_t>(squad);
