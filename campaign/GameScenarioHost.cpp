@@ -46,14 +46,18 @@ public:
         if (services != nullptr && services->scrollToCell != nullptr) services->scrollToCell(cell);
     }
     void Wait(int ms) override {
-        CQZDraw* draw = g_mainWindow != nullptr ? g_mainWindow->GetDraw() : nullptr;
+        CQZDraw* draw = Draw();
         if (draw != nullptr && ms > 0) draw->Wait(static_cast<unsigned>(ms));
     }
     void PlayAnimation(int, plat::POINT) override {}
     void WaitAnimations() override {}
-    void MarkObjectsDirty() override {}
+    void MarkObjectsDirty() override {
+        CQZDraw* draw = Draw();
+        if (draw != nullptr) draw->ObjectList().MarkDirty();
+    }
 
 private:
+    static CQZDraw* Draw() { return g_mainWindow != nullptr ? g_mainWindow->GetDraw() : nullptr; }
     static const ScenarioCallbackTable* Services() {
         return g_mainWindow != nullptr ? &g_mainWindow->m_callbacks : nullptr;
     }
