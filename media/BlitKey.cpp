@@ -5,14 +5,12 @@
 #include <cstring>
 
 #include "media/BlitClip.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
-inline std::uint32_t Rgb24(const std::uint8_t* p) {
-    // Three single-byte reads: a 24-bit pixel may end exactly at the end of the pixels.
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16);
-}
+// Three single-byte reads: a 24-bit pixel may end exactly at the end of the pixels.
+inline std::uint32_t Rgb24(const std::uint8_t* p) { return le::Get24(p); }
 
 }  // namespace
 

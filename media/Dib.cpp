@@ -5,6 +5,7 @@
 
 #include "media/DibStream.h"
 #include "media/JpegLibrary.h"
+#include "platform/LittleEndian.h"
 
 namespace {
 
@@ -181,13 +182,11 @@ std::uint32_t CDib::GetPixelRGB(int x, int y) const {
         // The stored row: y counts from the bottom here, unlike GetPixelIndex.
         const std::uint8_t index = bits[GetRowBytes() * static_cast<std::size_t>(y) + x];
         const std::uint8_t* e = &header->colors[index * 4u];
-        return static_cast<std::uint32_t>(e[0]) | (static_cast<std::uint32_t>(e[1]) << 8) |
-               (static_cast<std::uint32_t>(e[2]) << 16) | (static_cast<std::uint32_t>(e[3]) << 24);
+        return le::Get32(e);
     }
     if (bitCount != 24 && bitCount != 32) return 0;
     const std::uint8_t* p = GetRow(y) + static_cast<std::size_t>(x) * (bitCount / 8);
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16);
+    return le::Get24(p);
 }
 
 int CDib::ColorCount(const DibInfoHeader& info) {

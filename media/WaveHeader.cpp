@@ -2,15 +2,12 @@
 
 #include <cstring>
 
+#include "platform/LittleEndian.h"
+
 namespace {
 
 constexpr std::size_t kChunkHeader = 8;
 constexpr std::uint32_t kPcmRecordBytes = 16;
-
-std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 bool IsId(const std::uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 
@@ -27,7 +24,7 @@ std::optional<Chunk> FindChunk(std::span<const std::uint8_t> block, std::uint64_
                                const char* id) {
     std::uint64_t pos = from;
     while (pos + kChunkHeader <= end && pos + kChunkHeader <= block.size()) {
-        const Chunk c{pos, Get32(block.data() + pos + 4)};
+        const Chunk c{pos, le::Get32(block.data() + pos + 4)};
         if (IsId(block.data() + pos, id)) return c;
         pos = c.End();
     }

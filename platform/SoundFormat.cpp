@@ -2,44 +2,30 @@
 
 #include <cmath>
 
+#include "platform/LittleEndian.h"
+
 namespace plat {
-namespace {
-
-std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t Get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-void Put16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-}  // namespace
 
 WaveFormat ReadWaveFormat(const std::uint8_t* b) {
     WaveFormat f;
-    f.formatTag = Get16(b);
-    f.channels = Get16(b + 2);
-    f.samplesPerSec = Get32(b + 4);
-    f.avgBytesPerSec = Get32(b + 8);
-    f.blockAlign = Get16(b + 12);
-    f.bitsPerSample = Get16(b + 14);
-    f.extraSize = Get16(b + 16);
+    f.formatTag = le::Get16(b);
+    f.channels = le::Get16(b + 2);
+    f.samplesPerSec = le::Get32(b + 4);
+    f.avgBytesPerSec = le::Get32(b + 8);
+    f.blockAlign = le::Get16(b + 12);
+    f.bitsPerSample = le::Get16(b + 14);
+    f.extraSize = le::Get16(b + 16);
     return f;
 }
 
 void WriteWaveFormat(const WaveFormat& f, std::uint8_t* b) {
-    Put16(b, f.formatTag);
-    Put16(b + 2, f.channels);
-    Put32(b + 4, f.samplesPerSec);
-    Put32(b + 8, f.avgBytesPerSec);
-    Put16(b + 12, f.blockAlign);
-    Put16(b + 14, f.bitsPerSample);
-    Put16(b + 16, f.extraSize);
+    le::Put16(b, f.formatTag);
+    le::Put16(b + 2, f.channels);
+    le::Put32(b + 4, f.samplesPerSec);
+    le::Put32(b + 8, f.avgBytesPerSec);
+    le::Put16(b + 12, f.blockAlign);
+    le::Put16(b + 14, f.bitsPerSample);
+    le::Put16(b + 16, f.extraSize);
 }
 
 bool IsPlayablePcm(const WaveFormat& f) {

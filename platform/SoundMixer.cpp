@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/LittleEndian.h"
+
 namespace plat {
 namespace {
 
@@ -13,8 +15,8 @@ template <int Bits, int Channels>
 inline void Fetch(const std::uint8_t* data, std::uint64_t frame, float& left, float& right) {
     if constexpr (Bits == 16) {
         const std::uint8_t* p = data + frame * 2 * Channels;
-        left = static_cast<float>(static_cast<std::int16_t>(p[0] | (p[1] << 8)));
-        right = Channels == 2 ? static_cast<float>(static_cast<std::int16_t>(p[2] | (p[3] << 8))) : left;
+        left = static_cast<float>(static_cast<std::int16_t>(le::Get16(p)));
+        right = Channels == 2 ? static_cast<float>(static_cast<std::int16_t>(le::Get16(p + 2))) : left;
     } else {
         const std::uint8_t* p = data + frame * Channels;
         left = static_cast<float>((p[0] - 128) * 256);

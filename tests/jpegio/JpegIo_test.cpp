@@ -8,15 +8,14 @@
 #include <fstream>
 
 #include "jpegio/JpegIoExports.h"
+#include "platform/LittleEndian.h"
 #include "tools/JpegWriter.h"
 
 using tools::Bytes;
 
 namespace {
 
-std::uint32_t U32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+std::uint32_t U32(const unsigned char* p) { return le::Get32(p); }
 
 struct Block {
     JpegIoBlock b{nullptr, 0};
