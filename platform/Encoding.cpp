@@ -6,6 +6,8 @@
 
 #include <iconv.h>
 
+#include "platform/LittleEndian.h"
+
 namespace plat {
 namespace {
 
@@ -90,6 +92,27 @@ public:
         return out;
     }
 
+    // The whole text as exactly `size` output bytes, or false (an unconvertible or cut-off
+    // sequence, more or less output, no converter).
+    bool ConvertExactly(std::string_view text, char* out, std::size_t size) {
+        if (!Usable()) {
+            return false;
+        }
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(text.data());  // iconv's interface; it never writes input
+        std::size_t inLeft = text.size();
+        char* outPtr = out;
+        std::size_t outLeft = size;
+        if (iconv(m_cd, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            return false;
+        }
+        // A flush, for converters that hold back a character until the end.
+        if (iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+            return false;
+        }
+        return inLeft == 0 && outLeft == 0;
+    }
+
 private:
     // Without a converter only plain ASCII survives.
     static std::string AsciiOnly(std::string_view text) {
@@ -109,6 +132,16 @@ private:
 std::string Cp932ToUtf8(std::string_view cp932) {
     thread_local Converter converter("UTF-8", "CP932");
     return converter.Convert(cp932, SkipCp932);
+}
+
+char32_t Cp932CharToUnicode(std::string_view character) {
+    // UTF-32 of a fixed byte order, so that no byte-order mark comes first.
+    thread_local Converter converter("UTF-32LE", "CP932");
+    unsigned char out[4];
+    if (!converter.ConvertExactly(character, reinterpret_cast<char*>(out), sizeof out)) {
+        return 0;
+    }
+    return static_cast<char32_t>(le::Get32(out));
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {

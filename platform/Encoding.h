@@ -11,4 +11,8 @@ namespace plat {
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
 
+// The Unicode code point of one CP932 character (one byte, or a lead and a trail byte); 0 when
+// the bytes are not exactly one character the system's table maps.
+char32_t Cp932CharToUnicode(std::string_view character);
+
 }  // namespace plat

@@ -153,15 +153,17 @@ TEST(FontCodes, Cp932CodesConvertWithTheSystemTable) {
         std::uint32_t code;
         char32_t unicode;
     } cases[] = {
-        {0x41, U'A'},        {0x5C, U'\\'}, {0xB1, U'\uFF71'},  // half-width katakana
-        {0x82A0, U'\u3042'},                                    // あ
-        {0x8160, U'\uFF5E'},                                    // ～ as the system code page maps it
-        {0x8740, U'\u2460'},                                    // ① (NEC row 13)
-        {0xFA40, U'\u2170'},                                    // ⅰ (IBM extension)
-        {0x81A5, U'\u25BC'},                                    // ▼
-        {0x8540, 0},                                            // unassigned
-        {0x4142, 0},                                            // two bytes, but no lead byte
-        {0x81, 0},                                              // a lone lead byte
+        {0x41, U'A'},        {0x5C, U'\\'}, {0x3F, U'?'}, {0xB1, U'\uFF71'},  // half-width katakana
+        {0x82A0, U'\u3042'},                                                  // あ
+        {0x8160, U'\uFF5E'},                                                  // ～ as the system code page maps it
+        {0x8740, U'\u2460'},                                                  // ① (NEC row 13)
+        {0xFA40, U'\u2170'},                                                  // ⅰ (IBM extension)
+        {0x81A5, U'\u25BC'},                                                  // ▼
+        {0x8540, 0},                                                          // unassigned
+        {0x4142, 0},                                                          // two bytes, but no lead byte
+        {0x81, 0},                                                            // a lone lead byte
+        {0x8100, 0},                                                          // a lead byte without a trail byte
+        {0x82FF, 0},                                                          // a trail byte outside the trail range
         {0x10000, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(plat::Cp932CodeToUnicode(c.code), c.unicode) << std::hex << c.code;
