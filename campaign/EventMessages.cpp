@@ -1,5 +1,6 @@
 #include "campaign/EventMessages.h"
 
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -172,7 +173,7 @@ private:
             ShowError("MessageError\n", speaker.error, copy);
             return;
         }
-        std::string shown = m_host.MessageText(number + kTextBase + kScenarioTexts * CurrentScenario + speaker.offset);
+        std::string shown = m_host.MessageText(TextNumber(number, speaker.offset));
         if (m_texts.empty()) {
             if (!extra.empty()) {
                 ShowError("MessageError Missing Argments2\n", "", copy);
@@ -187,6 +188,12 @@ private:
             if (k >= 0 && static_cast<std::size_t>(k) < m_texts.size()) shown = FillExtraText(shown, m_texts[k]);
         }
         m_result = m_host.ShowMessage(shown, m_window, speaker.character, kDefaultHeight, name);
+    }
+
+    // The message-file number of a line's text; -1 (no text) for a number no text can have.
+    static int TextNumber(int number, int offset) {
+        const long long n = static_cast<long long>(number) + kTextBase + kScenarioTexts * CurrentScenario + offset;
+        return n >= 0 && n <= INT_MAX ? static_cast<int>(n) : -1;
     }
 
     static const RoleWord* FindRole(const std::string& word) {

@@ -285,6 +285,23 @@ TEST_F(EventMessagesTest, ExtraTextsFillTheLinesPercentS) {
     EXPECT_EQ(FillExtraText("\x82\x25s %s", "x"), "\x82\x25s x") << "a trail byte is never the start of %s";
 }
 
+TEST_F(EventMessagesTest, TextNumbersPastAnyTextShowNoText) {
+    host.texts[-1] = "no text";
+    const std::pair<const char*, std::string> cases[] = {
+        {",5,99999999999,", "no text"},
+        {",5,-99999999999,", "no text"},
+        {",5,-918,", "text 0"},
+        {",5,-919,", "no text"},
+    };
+    for (const auto& [line, shown] : cases) {
+        SetText(std::string("T1\n") + line + "\n");
+        host.messages.clear();
+        PlayEventMessages(1, 0, nullptr);
+        ASSERT_EQ(host.messages.size(), 1u) << line;
+        EXPECT_EQ(host.messages[0].text, shown) << line;
+    }
+}
+
 TEST_F(EventMessagesTest, LongAndCutLinesStayInsideTheirBuffer) {
     std::string text = "T1\n," + std::string(10000, '7') + ",10," + std::string(10000, 'n') + "\n,5,";
     SetText(text);

@@ -33,7 +33,7 @@ static tools::RegisterSeeds reg("scenario", [](const std::filesystem::path& root
         "s_mem_p,0,13,\n\nT3\n\nt4\n,7,40,four\nl_mem_k,0,41,\n";
     tools::WriteFileBytes(events / "fixture", EventSeed(1, fixture));
     tools::WriteFileBytes(events / "unit", EventSeed(0x11, "T1\ncmd_k,0,1,\ncmd_p,0,2,name56789,1\n"));
-    tools::WriteFileBytes(events / "errors", EventSeed(1, "T1\nboss,0,1,\n,300,2,\n,5,3,n,4\n\x1A"));
+    tools::WriteFileBytes(events / "errors", EventSeed(1, "T1\nboss,0,1,\n,300,2,\n,5,3,n,4\n,5,99999999999,\n\x1A"));
     for (int scenario : tools::kSampleEventScenarios) {
         tools::WriteFileBytes(events / ("sample" + std::to_string(scenario)),
                               EventSeed(2, tools::SampleEventMessageFile(scenario)));
