@@ -9,6 +9,7 @@
 #include "media/BlitMix.h"
 
 void CDib::BlendPixels(const CDib& source, const Clip& c, int opacity) {
+    Touch();
     const unsigned k = static_cast<unsigned>(opacity);
     const int db = bitCount / 8, sb = source.bitCount / 8;
     const std::uint8_t* table = source.bitCount == 8 ? source.header->colors.data() : nullptr;
@@ -29,6 +30,7 @@ void CDib::BlendPixels(const CDib& source, const Clip& c, int opacity) {
 }
 
 void CDib::AlphaPixels(const CDib& source, const Clip& c) {
+    Touch();
     if (!IsDeepDepth(bitCount) || !IsDeepDepth(source.bitCount)) return;
     const int db = bitCount / 8, sb = source.bitCount / 8;
     const std::uint8_t* plane = source.alphaPlane.get();

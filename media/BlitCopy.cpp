@@ -75,6 +75,7 @@ void Row32To24(std::uint8_t* d, const std::uint8_t* s, int n) {
 }  // namespace
 
 void CDib::CopyPixels(const CDib& source, const Clip& c, int keyIndex, bool convertTo16) {
+    Touch();
     const int db = bitCount / 8, sb = source.bitCount / 8;
     const bool from8 = source.bitCount == 8;
     if (bitCount == 8 && from8) {

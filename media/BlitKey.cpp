@@ -15,6 +15,7 @@ inline std::uint32_t Rgb24(const std::uint8_t* p) { return le::Get24(p); }
 }  // namespace
 
 void CDib::KeyPixels(const CDib& source, const Clip& c, std::uint32_t key, bool opaqueAlpha) {
+    Touch();
     const int db = bitCount / 8, sb = source.bitCount / 8;
     for (int r = 0; r < c.h; ++r) {
         std::uint8_t* d = GetRow(c.dy + r) + static_cast<std::size_t>(c.dx) * db;

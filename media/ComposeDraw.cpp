@@ -35,6 +35,7 @@ void CDib::ApplyRop(int px, int py, int rop, std::uint32_t color) {
 }
 
 void CDib::DrawShape(int x1, int y1, int x2, int y2, int rop, std::uint32_t color, int mode) {
+    Touch();
     // Coordinates come in clamped to the picture.
     x1 = std::clamp(x1, 0, width - 1);
     x2 = std::clamp(x2, 0, width - 1);

@@ -1,7 +1,9 @@
 #include "media/Dib.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "media/DibStream.h"
 #include "media/JpegLibrary.h"
@@ -49,6 +51,7 @@ void FillOpaqueBlack(std::uint8_t* p, std::size_t pixels) {
 }  // namespace
 
 CDib::CDib() {
+    Touch();
     ++g_livePictureCount;
     if (!g_blendRowsBuilt) BuildBlendRows();
     for (int i = 0; i < 64; ++i) g_greenTable[i] = static_cast<std::uint16_t>(i * 32);
@@ -60,10 +63,16 @@ CDib::~CDib() {
 }
 
 int CDib::LivePictureCount() { return g_livePictureCount; }
+
+void CDib::Touch() {
+    static std::atomic<std::uint64_t> last{0};
+    stamp = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 const std::uint8_t (*CDib::BlendRows())[511] { return g_blendRows; }
 const std::uint16_t* CDib::GreenTable() { return g_greenTable; }
 
 void CDib::FreeBits() {
+    Touch();
     bitmap.clear();
     bitmap.shrink_to_fit();
     bits = nullptr;
@@ -77,6 +86,7 @@ void CDib::FreeBits() {
 
 bool CDib::AllocateBits(int w, int h, int depth) {
     if (!DibSizeAllowed(w, h, depth)) return false;
+    Touch();
     width = w;
     height = h;
     bitCount = depth;
@@ -153,20 +163,27 @@ plat::RECT CDib::GetRect() const {
 }
 
 std::uint8_t* CDib::GetRow(int y) {
+    Touch();
+    return const_cast<std::uint8_t*>(std::as_const(*this).GetRow(y));
+}
+
+const std::uint8_t* CDib::GetRow(int y) const {
     if (!bits || y < 0 || y >= height) return nullptr;
     return bits + GetRowBytes() * static_cast<std::size_t>(height - 1 - y);
 }
 
-const std::uint8_t* CDib::GetRow(int y) const { return const_cast<CDib*>(this)->GetRow(y); }
-
 std::uint8_t* CDib::CreateAlphaPlane() {
     if (!bits) return nullptr;
+    Touch();
     const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     alphaPlane = std::make_unique<std::uint8_t[]>(n);
     return alphaPlane.get();
 }
 
-std::uint8_t* CDib::GetColorTable() { return header && bitCount == 8 ? header->colors.data() : nullptr; }
+std::uint8_t* CDib::GetColorTable() {
+    Touch();
+    return header && bitCount == 8 ? header->colors.data() : nullptr;
+}
 
 const std::uint8_t* CDib::GetColorTable() const { return header && bitCount == 8 ? header->colors.data() : nullptr; }
 
@@ -221,6 +238,7 @@ void CDib::CopyColorEntries(DibHeader& to, const DibHeader& from) {
 
 void CDib::CopyPalette(const CDib* source) {
     if (!source || source == this || !header || !source->header) return;
+    Touch();
     CopyColorEntries(*header, *source->header);
 }
 
@@ -228,6 +246,7 @@ int CDib::CopyFrom(const CDib* source) {
     if (!source || !bits || !source->bits) return 0;
     if (source->bitCount != bitCount || source->width != width || source->height != height) return 0;
     if (source == this) return 1;
+    Touch();
     std::memcpy(bits, source->bits, GetImageBytes());
     if (bitCount == 8) header->colors = source->header->colors;
     return 1;
@@ -235,6 +254,7 @@ int CDib::CopyFrom(const CDib* source) {
 
 void CDib::Clear() {
     if (!bits) return;
+    Touch();
     if (bitCount == 32) {
         FillOpaqueBlack(bits, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     } else {

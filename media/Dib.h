@@ -69,7 +69,12 @@ public:
     std::uint32_t GetPixelRGB(int x, int y) const;
 
     // --- raw access for code that fills or hands on pixels ---
-    std::uint8_t* GetBits() { return bits; }
+    // A writer's access: the picture counts as changed (Stamp) from this call on. Code that
+    // keeps such a pointer and writes through it later calls Touch then.
+    std::uint8_t* GetBits() {
+        Touch();
+        return bits;
+    }
     const std::uint8_t* GetBits() const { return bits; }
     std::size_t GetRowBytes() const { return DibRowBytes(width, bitCount); }
     std::size_t GetImageBytes() const { return bits ? GetRowBytes() * static_cast<std::size_t>(height) : 0; }
@@ -77,7 +82,10 @@ public:
     std::uint8_t* GetRow(int y);
     const std::uint8_t* GetRow(int y) const;
     // width x height bytes of 0..127, bottom row first; null without transparency.
-    std::uint8_t* GetAlphaPlane() { return alphaPlane.get(); }
+    std::uint8_t* GetAlphaPlane() {
+        Touch();
+        return alphaPlane.get();
+    }
     const std::uint8_t* GetAlphaPlane() const { return alphaPlane.get(); }
     // Gives a picture with pixels a zeroed alpha plane (kept until FreeBits); null when empty.
     std::uint8_t* CreateAlphaPlane();
@@ -119,6 +127,13 @@ public:
     void DrawIndexed(int x1, int y1, int x2, int y2, int rop, std::uint8_t index, int mode);
     void DrawRGB(int x1, int y1, int x2, int y2, int rop, std::uint32_t color, int mode);
 
+    // --- change stamps ---
+    // A number that differs from every earlier one of any picture each time this picture's
+    // pixels, palette, header or size may have changed (every operation that writes, and every
+    // writer's access). Frame composition compares stamps to tell whether to compose again.
+    std::uint64_t Stamp() const { return stamp; }
+    void Touch();
+
     // --- shared tables ---
     static int LivePictureCount();
     // Row k (0..127) maps a difference d (-255..255) at [d + 255] to floor(d * k / 128) as a
@@ -147,6 +162,7 @@ private:
     std::unique_ptr<DibPalette> palette;
     std::uint8_t* bits = nullptr;  // first byte of bitmap; null while empty
     std::unique_ptr<DibHeader> header;
+    std::uint64_t stamp = 0;
 };
 
 // The point after n steps of the line stepper from (x1, y1) toward (x2, y2).

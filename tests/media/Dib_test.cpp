@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 
 #include "tests/media/DibFixtures.h"
@@ -255,3 +257,57 @@ TEST(DibTables, BlendRowsAndGreenTable) {
 }
 
 }  // namespace
+
+// Every write moves the stamp on and no read does, so frame composition can trust an unchanged
+// stamp to mean an unchanged picture; two pictures never share one.
+TEST(DibStamp, EveryWriteChangesItAndNoReadDoes) {
+    CDib d, source;
+    ASSERT_EQ(d.Create(8, 6, 32, 0), 1);
+    ASSERT_EQ(source.Create(8, 6, 32, 0), 1);
+    EXPECT_NE(d.Stamp(), source.Stamp());
+    const struct {
+        const char* what;
+        std::function<void(CDib&)> write;
+    } writes[] = {
+        {"Blit", [&](CDib& p) { p.Blit(&source, 0, 0, 0); }},
+        {"BlitRect",
+         [&](CDib& p) {
+             p.BlitRect(&source, 1, 1, plat::RECT{0, 0, 2, 2}, 0);
+         }},
+        {"BlitKey", [&](CDib& p) { p.BlitKey(&source, 0, 0, 0x123456); }},
+        {"BlendBlit", [&](CDib& p) { p.BlendBlit(&source, 0, 0, 64); }},
+        {"AlphaBlit",
+         [&](CDib& p) {
+             p.AlphaBlit(&source, 0, 0, plat::RECT{0, 0, -1, -1});
+         }},
+        {"DrawRGB", [](CDib& p) { p.DrawRGB(0, 0, 3, 3, kRopSet, 0x123456, kDrawFilled); }},
+        {"Clear", [](CDib& p) { p.Clear(); }},
+        {"CopyFrom", [&](CDib& p) { p.CopyFrom(&source); }},
+        {"CopyPalette", [&](CDib& p) { p.CopyPalette(&source); }},
+        {"GetBits", [](CDib& p) { p.GetBits()[0] = 1; }},
+        {"GetRow", [](CDib& p) { p.GetRow(2)[0] = 1; }},
+        {"GetColorTable", [](CDib& p) { (void)p.GetColorTable(); }},  // a writer's access
+        {"CreateAlphaPlane", [](CDib& p) { p.CreateAlphaPlane(); }},
+        {"Create", [](CDib& p) { p.Create(8, 6, 32, 0); }},
+        {"FreeBits", [](CDib& p) { p.FreeBits(); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        if (!d.HasPixels()) {
+            ASSERT_EQ(d.Create(8, 6, 32, 0), 1);
+        }
+        const std::uint64_t before = d.Stamp();
+        w.write(d);
+        EXPECT_NE(d.Stamp(), before);
+    }
+    ASSERT_EQ(d.Create(8, 6, 32, 0), 1);
+    const CDib& reader = d;
+    const std::uint64_t before = d.Stamp();
+    (void)reader.GetBits();
+    (void)reader.GetRow(1);
+    (void)reader.GetColorTable();
+    (void)reader.GetPixelIndex(1, 1);
+    (void)reader.GetPixelRGB(1, 1);
+    source.Blit(&d, 0, 0, 0);  // read as a source
+    EXPECT_EQ(d.Stamp(), before);
+}
