@@ -33,9 +33,14 @@ bool CGameApp::InitInstance() {
     return true;
 }
 
-bool CGameApp::OnIdle(long) {
+bool CGameApp::OnIdle(long count) {
     MainWindow* w = m_mainWindow;
     if (!w || !w->Created()) return false;
+    // The first idle step after a message: frames resting on an unchanged picture go on.
+    if (count == 0 && m_restUntilMessage) {
+        m_restUntilMessage = false;
+        m_idleRequest = 1;
+    }
     if (m_firstIdleDone == 0) {
         m_firstIdleDone = 1;
         plat::SendMessage(w->Handle(), MSG_FIRST_IDLE, 0, 0);

@@ -22,6 +22,10 @@ public:
     int ExitInstance() override;
 
     void RequestIdleStep() { m_idleRequest = 1; }
+    // A frame step that kept the frame it composed last (nothing had changed) rests the frame
+    // loop: the next frame step follows the next message handled, since only a message (a
+    // tick, input, a request) can change what a frame shows.
+    void RestIdleStepsUntilMessage() { m_restUntilMessage = true; }
     MainWindow* GetMainWindow() const;
     void SetStartupCheck(StartupCheck check) { m_startupCheck = std::move(check); }
 
@@ -31,6 +35,7 @@ public:
 private:
     StartupCheck m_startupCheck;
     MainWindow* m_mainWindow = nullptr;
+    bool m_restUntilMessage = false;
 };
 
 // The running application object, or nullptr.

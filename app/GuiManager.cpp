@@ -1,7 +1,6 @@
 #include "app/GuiManager.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "app/GameApp.h"
 #include "app/MessageWindow.h"
@@ -33,11 +32,16 @@ void CGuiManager::Signal() {
 }
 
 void CGuiManager::GuiThreadProc() {
-    while (m_stop.load() == 0) {
+    // The worker sleeps until a lock is requested (or it is stopped) and grants it at once: an
+    // idle game wakes it only for its frames.
+    for (;;) {
         {
             std::unique_lock guard(m_eventLock);
-            if (m_event.wait_for(guard, std::chrono::milliseconds(10), [this] { return m_stop.load() != 0; })) break;
-            if (m_lockRequest.load() != 0 && m_lockGranted.load() == 0) m_lockGranted = 1;
+            m_event.wait(guard, [this] {
+                return m_stop.load() != 0 || (m_lockRequest.load() != 0 && m_lockGranted.load() == 0);
+            });
+            if (m_stop.load() != 0) break;
+            m_lockGranted = 1;
         }
         m_event.notify_all();
     }
@@ -50,6 +54,7 @@ void CGuiManager::TakeLock(std::int32_t value) {
     m_lockGranted = 0;
     m_lockRequest = value;
     if (value == 0) return;
+    m_event.notify_all();  // wakes the worker for its grant
     m_event.wait(guard, [this] { return m_lockGranted.load() != 0 || m_stop.load() != 0 || !m_thread.joinable(); });
 }
 

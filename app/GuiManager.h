@@ -22,7 +22,7 @@ public:
     CGuiManager(const CGuiManager&) = delete;
     CGuiManager& operator=(const CGuiManager&) = delete;
 
-    // The worker thread: grants a requested lock within about 10 ms.
+    // The worker thread: asleep until a lock is requested, which it then grants at once.
     void StartThread();
     // Sets the stop word and waits for the worker to end (at most about a second).
     void StopThread();

@@ -1,5 +1,11 @@
 // Frame composition (background, message windows and controls per GUI layer), presenting the
 // front picture through the draw system, fades, and drawing straight onto the screen.
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/FrameInputs.h"
+#include "app/FrameSkip.h"
 #include "app/GameApp.h"
 #include "app/GuiManager.h"
 #include "app/GuiRequests.h"
@@ -115,14 +121,61 @@ bool MainWindow::DrawControl(CDib& target, GuiControl& c) {
     }
 }
 
+namespace {
+
+// What the frame step remembers of the frame it composed last.
+struct LastFrame {
+    bool skip = true;
+    std::uint64_t composed = 0;
+    std::optional<std::vector<std::uint64_t>> inputs;
+    std::uint64_t frontStamp = 0;  // the front picture's stamp right after the frame went in
+    int lastLayer = 0;             // the highest layer the walk drew
+};
+
+LastFrame& Last() {
+    static LastFrame last;
+    return last;
+}
+
+// The message windows a kept frame shows count as drawn, as they would in a composed one: a
+// window's text steps on only after it was drawn.
+void MarkShownWindows(int lastLayer) {
+    if (!g_guiManager) return;
+    for (std::size_t i = 1; i < g_guiManager->m_messageWindows.size(); ++i) {
+        CMessageWindow* w = g_guiManager->m_messageWindows[i];
+        if (w && w->m_shown && w->m_layer >= 0 && w->m_layer <= lastLayer) w->SetDirty();
+    }
+}
+
+}  // namespace
+
+void SetUnchangedFrameSkip(bool on) {
+    Last().skip = on;
+    Last().inputs.reset();
+}
+
+bool UnchangedFrameSkip() { return Last().skip; }
+
+std::uint64_t FramesComposed() { return Last().composed; }
+
 void MainWindow::Render() {
     if (!m_fadeRunning) {
         // A screen holding the render lock is rebuilding its controls: compose nothing and
         // let idle frames rest until the next direct frame step.
         if (g_guiManager && g_guiManager->LockRequested()) return;
+        LastFrame& last = Last();
+        std::optional<std::vector<std::uint64_t>> inputs = FrameInputs(*this);
+        if (last.skip && inputs && last.inputs == inputs && m_frontPicture->Stamp() == last.frontStamp) {
+            // The frame shown is the one this step would compose: it stays, and so does what
+            // the draw system shows. Frames rest until the next message.
+            MarkShownWindows(last.lastLayer);
+            if (CGameApp* app = GetGameApp()) app->RestIdleStepsUntilMessage();
+            return;
+        }
         m_composePicture->Blit(m_backPicture, 0, 0, 0);
         // The busy clock of a battle joins with the battle controller.
-        for (int layer = 0;; ++layer) {
+        int layer = 0;
+        for (;; ++layer) {
             bool drawn = DrawMessageWindows(*m_composePicture, layer);
             if (g_guiManager) {
                 for (GuiControl* c : g_guiManager->m_controls)
@@ -131,6 +184,10 @@ void MainWindow::Render() {
             if ((layer > 0 && !drawn) || layer >= 255) break;
         }
         m_frontPicture->Blit(m_composePicture, 0, 0, 0);
+        ++last.composed;
+        last.lastLayer = layer;
+        last.frontStamp = m_frontPicture->Stamp();
+        last.inputs = std::move(inputs);
         Present();
     }
     if (CGameApp* app = GetGameApp()) app->RequestIdleStep();
