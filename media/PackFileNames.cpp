@@ -9,8 +9,6 @@
 namespace packnames {
 namespace {
 
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
-
 // Index of the last '/' of an already slashed name; lead bytes are skipped so a trail byte is
 // never taken for anything (CP932 trail bytes are never '/', but '.' checks use this walk too).
 std::size_t LastSlash(std::string_view s) {
@@ -41,22 +39,7 @@ std::size_t ExtensionDot(std::string_view s) {
 
 }  // namespace
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if (plat::IsSjisLead(x)) {
-            // Lead bytes are never letters; the pair must match byte for byte.
-            if (x != y) return false;
-            if (i + 1 < a.size() && a[i + 1] != b[i + 1]) return false;
-            ++i;
-            continue;
-        }
-        if (Fold(x) != Fold(y)) return false;
-    }
-    return true;
-}
+bool SameName(std::string_view a, std::string_view b) { return plat::SameNameIgnoringCase(a, b); }
 
 bool HasExtension(std::string_view path, std::string_view ext) {
     const std::string slashed = plat::ToSlashes(path);
