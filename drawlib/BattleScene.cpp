@@ -141,12 +141,9 @@ void BattleScene::SetMark(std::map<std::uint16_t, CellMark>& marks, std::uint32_
 }
 
 void BattleScene::SetCursorMark(std::uint32_t cell, int id) {
-    const bool shown = id != 0;
-    if (!shown && !m_cursorShown) return;
-    m_cursorShown = shown;
-    m_cursorKey = PackedKey(cell);
-    m_cursor = {id, PackedHeight(cell)};
-    Changed();
+    m_cursorShown = id != 0;
+    m_cursorKey = m_cursorShown ? PackedKey(cell) : 0;
+    m_cursor = m_cursorShown ? CellMark{id, PackedHeight(cell)} : CellMark{};
 }
 
 bool BattleScene::Cursor(std::uint16_t& key, CellMark& mark) const {

@@ -111,6 +111,16 @@ public:
     const std::map<std::uint16_t, CellMark>& UnitMarks() const { return m_unitMarks; }
     // The cursor mark, if shown: its cell key and mark.
     bool Cursor(std::uint16_t& key, CellMark& mark) const;
+    // The cursor mark as a whole. The game hides and sets it again with every frame, so it
+    // does not raise the revision: a frame compares it with the one it was composed with.
+    struct CursorState {
+        bool shown = false;
+        std::uint16_t key = 0;
+        int id = 0;
+        std::uint8_t height = 0;
+        bool operator==(const CursorState&) const = default;
+    };
+    CursorState CursorNow() const { return {m_cursorShown, m_cursorKey, m_cursor.id, m_cursor.height}; }
 
     // ---- unit markers and highlight
     void AddUnitMarker(std::uint32_t cell, int kind, std::uint32_t state, int value, int extra);

@@ -123,12 +123,14 @@ bool DrawLibrary::PrepareMap() {
 
 void DrawLibrary::PaintMap() {
     const bool effects = m_scene.EffectsRunning(m_tick, NowMs());
-    if (!effects && !m_paintedEffects && m_paintedRevision == m_scene.Revision() && m_paintedFlags == m_renderFlags)
+    if (!effects && !m_paintedEffects && m_paintedRevision == m_scene.Revision() && m_paintedFlags == m_renderFlags &&
+        m_paintedCursor == m_scene.CursorNow())
         return;
     m_painter.PaintGround(m_mapFrame, m_scene);
     m_painter.PaintMap(m_mapFrame, m_scene, m_layout, m_projection, (m_renderFlags & kRenderFlagPickView) != 0, m_tick,
                        NowMs());
     m_paintedRevision = m_scene.Revision();
+    m_paintedCursor = m_scene.CursorNow();
     m_paintedFlags = m_renderFlags;
     m_paintedEffects = effects;
 }
@@ -164,6 +166,7 @@ void DrawLibrary::Compose(int layerMask) {
     m_composedMask = layerMask;
     m_composedFlags = m_renderFlags;
     m_composedRevision = m_scene.Revision();
+    m_composedCursor = m_scene.CursorNow();
     m_frameChanged = true;
 }
 

@@ -119,6 +119,7 @@ private:
     bool m_layoutReady = false;
     std::uint64_t m_layoutRevision = 0;
     std::uint64_t m_paintedRevision = 0;
+    BattleScene::CursorState m_paintedCursor;
     std::uint32_t m_paintedFlags = 0;
     bool m_paintedEffects = false;
 
@@ -128,6 +129,7 @@ private:
     DrawQueue m_composedQueue;
     int m_composedMask = 0;
     std::uint64_t m_composedRevision = 0;
+    BattleScene::CursorState m_composedCursor;
     std::uint32_t m_composedFlags = 0;
     bool m_frameChanged = true;  // composed since the last present
 

@@ -106,6 +106,18 @@ TEST(BattleScene, MarksAreKeptByCellAndIdZeroRemovesThem) {
     EXPECT_EQ(cursor.height, 12);
     scene.SetCursorMark(0, 0);
     EXPECT_FALSE(scene.Cursor(key, cursor));
+    // The game hides the cursor and sets it again each frame: the same mark is the same state.
+    scene.SetCursorMark(Cell(6, 2, 12), 601);
+    const BattleScene::CursorState shown = scene.CursorNow();
+    const std::uint64_t revision = scene.Revision();
+    scene.SetCursorMark(0, 0);
+    EXPECT_FALSE(scene.CursorNow() == shown);
+    scene.SetCursorMark(Cell(6, 2, 12), 601);
+    EXPECT_TRUE(scene.CursorNow() == shown);
+    EXPECT_EQ(scene.Revision(), revision);
+    scene.SetCursorMark(Cell(6, 3, 12), 601);
+    EXPECT_FALSE(scene.CursorNow() == shown);
+    scene.SetCursorMark(0, 0);
 
     scene.SetNumber(Cell(1, 1), 42, 0xFFFFFFFFu);  // -1: the default colour
     scene.SetNumber(Cell(1, 2), 7, 0xFF00FF00u);
