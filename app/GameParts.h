@@ -8,6 +8,7 @@
 // yet keeps its default, and a test overrides only what it looks at.
 #pragma once
 
+class CDib;
 class CGameScreen;
 class MainWindow;
 
@@ -27,6 +28,11 @@ public:
     // Deletes every open screen and clears its field (the close and the window's end); the
     // scene windows are sent WM_CLOSE and free themselves. Default: nothing.
     virtual void DeleteScreens(MainWindow& window);
+
+    // ---- the start
+    // At the first idle step: a developer's start that replaces the title screen (a switch of
+    // the environment the README names). True when it took over. Default: false.
+    virtual bool DeveloperStart(MainWindow& window);
 
     // ---- the new-game image "DefData.dat"
     // At the window's creation: the knight rows' start-up step, then the state tables written
@@ -59,6 +65,11 @@ public:
     // with the battle, each with a default that does nothing.
     // A click on map cell (column, row) at window point (x, y). Default: nothing.
     virtual void OnMapCellClicked(MainWindow& window, int x, int y, int flags, int column, int row);
+    // The battle controller's turn number, for the cell status line. Default: 0.
+    virtual int BattleTurn(const MainWindow& window) const;
+    // The unit status panel's frame picture ("data\unitfrm.bmp"), behind the turn number, or
+    // nullptr. Default: nullptr.
+    virtual const CDib* StatusPanelFrame(const MainWindow& window) const;
 };
 
 // The parts installed now; the defaults when none are. Main thread only, as the window.

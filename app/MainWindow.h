@@ -62,6 +62,8 @@ public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
     static constexpr int kMaxLayers = 4;
+    // The hot spot over the battle map's area (the control table's row 1340).
+    static constexpr int kMapHotSpot = 1340;
 
     // Reads the settings, creates the window (OnCreate runs inside) and starts the tick timer.
     MainWindow();
@@ -141,6 +143,12 @@ public:
     // The program is ending (WM_QUIT came while a modal loop pumped): modal loops stop waiting.
     bool QuitRequested() const { return m_quitRequested; }
 
+    // ---- the map cell status line of the battle frame (MainWindowCellInfo.cpp)
+    // The box of the cell under the cursor when id's low 16 bits are 1340 (the map), else the
+    // box with dashes; then the turn number. Drawn into the background picture.
+    void DrawCellInfo(int id);
+    void DrawTurnNumber(int turn);
+
     // ---- frames and fades (MainWindowFrame.cpp)
     void Render();
     void Present();
@@ -165,7 +173,8 @@ public:
     void OnMButtonUp();
     int GetScrollDirection(int x, int y);
     // The edge zone of a client point: 0..7, or 8 outside every zone (or no map scrolling).
-    int EdgeScrollDirection(int x, int y) const;
+    // fromTable, when given, is set when the answer comes from the zones' table.
+    int EdgeScrollDirection(int x, int y, bool* fromTable = nullptr) const;
     // Whether a control answers the mouse now.
     bool ControlAnswers(const GuiControl* control) const;
     // 2048: a row click, a button or a page of a scroll list. `control` is a control the GUI

@@ -198,8 +198,13 @@ void MainWindow::Present() {
     CDllDraw& dll = m_draw->Dll();
     dll.BeginPictureDraws();
     m_draw->Pictures().SetPicture(0, m_frontPicture);
-    // In a battle the cell status line, the minimap (layer 1) and the view marker (layer 2)
-    // are drawn here once the battle screens exist.
+    if (m_inBattle && m_mapScroll) {
+        // The cell status line follows the cursor over the map area (the map's hole moved 4
+        // pixels right and down). The minimap (layer 1) and its view marker (layer 2) are drawn
+        // here once the battle screens exist.
+        const plat::POINT p = plat::GetCursorClientPos();
+        DrawCellInfo(p.x >= 36 && p.x < 772 && p.y >= 36 && p.y < 422 ? kMapHotSpot : 0);
+    }
     dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr);
     if (g_guiManager) g_guiManager->TakeLock();
     const int shown = m_draw->Update();
