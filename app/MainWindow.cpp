@@ -222,7 +222,7 @@ void MainWindow::OnTick() {
         }
     }
     const int direction = TickScrollDirection();
-    (void)direction;  // steps the battle camera once the camera exists
+    if (direction >= 0 && m_draw) m_draw->Camera().Step(direction);
     if (m_draw && m_draw->Update()) ++m_framesPresented;
     AckTick(Handle());
 }

@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
+#include "render/QZDraw.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ constexpr int kSliderRight = 566;
 constexpr int kKnobSize = 20;
 // The battle screen's hot spots: the minimap, the map area, the status area, the whole view.
 constexpr int kMinimapId = 1339;
-constexpr int kMapAreaId = 1340;
+constexpr int kMapAreaId = MainWindow::kMapHotSpot;
 constexpr int kStatusAreaId = 1364;
 constexpr int kViewAreaId = 1341;
 
@@ -238,16 +239,19 @@ void MainWindow::OnMouseMove(plat::WPARAM, int x, int y) {
 }
 
 int MainWindow::GetScrollDirection(int x, int y) {
-    const int direction = EdgeScrollDirection(x, y);
-    // Battle: the direction is stored as the pick mode of the draw system's mouse pick, from
-    // where the tick scrolls the map; joins with the scene's picking object.
+    bool fromTable = false;
+    const int direction = EdgeScrollDirection(x, y, &fromTable);
+    // A direction from the table is the pick mode of the draw system's mouse pick, from where
+    // the library hears of the scrolling; the early answers leave the pick mode as it is.
+    if (fromTable && m_draw) m_draw->MousePick().SetScrollDirection(direction);
     return direction;
 }
 
-int MainWindow::EdgeScrollDirection(int x, int y) const {
+int MainWindow::EdgeScrollDirection(int x, int y, bool* fromTable) const {
     if (!m_mapScroll) return kNoScroll;
     if (m_layerCount > 0 && m_layerScrollable[m_layerCount] == 0) return kNoScroll;
     if (x < 0 || y < 0 || x >= kWidth || y >= 450) return kNoScroll;
+    if (fromTable) *fromTable = true;
     static constexpr int kTable[3][3] = {{7, 0, 1}, {6, kNoScroll, 2}, {5, 4, 3}};
     const int column = x < 32 ? 0 : x <= 768 ? 1 : 2;
     const int row = y < 32 ? 0 : y <= 418 ? 1 : 2;
@@ -399,8 +403,9 @@ int MainWindow::OnMouseWheel(plat::WPARAM, int delta, int screenX, int screenY) 
     }
     if (m_inBattle) {
         if (m_wheelMode) {
-            // Battle: the view turns by one step, CCamera::Rotate(±1) and m_allMap->Rotate(±1)
-            // (toward the user +1); joins with the camera and the minimap.
+            // The view turns by a quarter, toward the user +1; the minimap turns with it once
+            // it exists (CAllMap::Rotate).
+            if (m_draw) m_draw->Camera().Rotate(delta < 0 ? 1 : -1);
         } else {
             ZoomBattleView(delta < 0);
         }
@@ -410,12 +415,8 @@ int MainWindow::OnMouseWheel(plat::WPARAM, int delta, int screenX, int screenY) 
 
 namespace {
 
-// One zoom step of the battle camera; nonzero when the camera moved. Until the battle camera
-// exists no step is taken, so m_zoom stays.
-bool ZoomCamera(int step) {
-    (void)step;  // Battle: CCamera::Zoom(step), once the scene's camera exists.
-    return false;
-}
+// One zoom step of the battle camera; true when the camera moved.
+bool ZoomCamera(int step) { return g_draw && g_draw->Camera().Zoom(step) != 0; }
 
 }  // namespace
 
