@@ -1,5 +1,6 @@
 // The GUI manager's life, its controls, the render lock, the modal layers and the message pump.
 #include "app/GameApp.h"
+#include "app/GameParts.h"
 #include "app/GuiManager.h"
 #include "app/MainWindow.h"
 #include "app/TickTimer.h"
@@ -13,7 +14,7 @@ void MainWindow::OnFirstIdle() {
         g_guiManager->StartThread();
     }
     RegisterTickWindow(Handle(), 1);
-    ShowTitle();
+    if (!TheGameParts().DeveloperStart(*this)) ShowTitle();
 }
 
 int MainWindow::OnAddControl(GuiControl* control) {

@@ -16,6 +16,9 @@ public:
     CGameScreen* OpenScreen(const MainWindow& window, int type) const override;
     void DeleteScreens(MainWindow& window) override;
 
+    // ---- the developer's start (DeveloperStart.cpp)
+    bool DeveloperStart(MainWindow& window) override;
+
     // ---- the new-game image (NewGame.cpp)
     void WriteNewGameImage(MainWindow& window) override;
     bool LoadNewGame(MainWindow& window) override;

@@ -4,13 +4,9 @@
 // XvfbWindowCheck), which starts a virtual display.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "app/GuiManager.h"
@@ -19,16 +15,11 @@
 #include "platform/MessageBox.h"
 #include "platform/NativeWindow.h"
 #include "platform/Settings.h"
+#include "tests/app/XvfbGrab.h"
 #include "tests/support/TempSettingsDir.h"
 #include "tests/support/TempWorkDir.h"
 #include "tests/support/app/HeadlessGame.h"
 #include "tests/support/app/SampleGame.h"
-#include "tools/PngWriter.h"
-
-#if VRX_HAVE_X11
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#endif
 
 namespace {
 
@@ -64,29 +55,7 @@ protected:
     }
 
 #if VRX_HAVE_X11
-    // What the X server shows of the game's window, 0x00RRGGBB top row first; empty when the
-    // window is not mapped at 800 x 600 or cannot be read.
-    static std::vector<std::uint32_t> GrabWindow(MainWindow& w) {
-        SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(w.Native().Sdl(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
-        Display* display = XOpenDisplay(nullptr);  // a connection of our own, as a screen grabber has
-        if (!display) return {};
-        std::vector<std::uint32_t> pixels;
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, info.info.x11.window, &attributes) != 0 && attributes.width == 800 &&
-            attributes.height == 600 && attributes.map_state == IsViewable) {
-            if (XImage* image = XGetImage(display, info.info.x11.window, 0, 0, 800, 600, AllPlanes, ZPixmap)) {
-                pixels.resize(800 * 600);
-                for (int y = 0; y < 600; ++y)
-                    for (int x = 0; x < 800; ++x)
-                        pixels[static_cast<std::size_t>(y) * 800 + x] = XGetPixel(image, x, y) & 0xFFFFFFu;
-                XDestroyImage(image);
-            }
-        }
-        XCloseDisplay(display);
-        return pixels;
-    }
+    static std::vector<std::uint32_t> GrabWindow(MainWindow& w) { return apptest::GrabWindow(w); }
 #endif
 
     // Runs the loop until the X server has taken a few frames.
@@ -154,17 +123,7 @@ TEST_F(XvfbWindow, TheSampleTitleShowsItsLabelledButtonsAndLeavesAScreenShot) {
     const std::vector<std::uint32_t> shown = GrabWindow(w);
     ASSERT_EQ(shown.size(), 800u * 600u);
 
-    if (const char* dir = std::getenv("VRX_SCREENSHOT_DIR"); dir && *dir) {
-        tools::PngImage png;
-        png.width = 800;
-        png.height = 600;
-        png.colorType = tools::kPngRgb;
-        for (std::uint32_t c : shown)
-            png.pixels.insert(png.pixels.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                                                 static_cast<std::uint8_t>(c)});
-        std::filesystem::create_directories(dir);
-        tools::WriteFileBytes(std::filesystem::path(dir) / "title.png", tools::WritePng(png));
-    }
+    apptest::KeepScreenShot(shown, "title.png");
 
     // The window shows the frame the game composed, buttons and all.
     int differing = 0;
