@@ -1,8 +1,14 @@
 #include "battle/rules/BattleBlock.h"
 
+#include <algorithm>
+
+#include "platform/RecordCodec.h"
+#include "battle/rules/TacticalMap.h"
 #include "platform/LittleEndian.h"
 
 using namespace battleblock;
+
+static_assert(kCells == static_cast<std::size_t>(kMapCells), "a block holds every cell of the largest map");
 
 unsigned BattleBlock::UnitAt(std::size_t i) const { return le::Get16(&cellIndex[i * kCellIndexEntryBytes + 2]); }
 
@@ -88,5 +94,42 @@ const char* BattleBlockFaultText(BattleBlockFault fault) {
         case BattleBlockFault::mapTooLarge: return "TAC Read Error 1";
         case BattleBlockFault::cellStatesCut: return "TAC Read Error 2";
         default: return "BTM file is broken.";
+    }
+}
+
+BattleBlock CaptureBattleBlock(const TacticalMap& map) {
+    BattleBlock block;
+    if (!map.IsLoaded()) return block;
+    for (std::size_t i = 0; i < kCells && i < map.cellIndex.size(); ++i) {
+        const std::vector<std::uint8_t> entry = rec::Encode(map.cellIndex[i]);
+        std::copy(entry.begin(), entry.end(), block.cellIndex.begin() + static_cast<std::ptrdiff_t>(i * kCellIndexEntryBytes));
+    }
+    for (std::size_t i = 0; i < kCells && i < map.cellStates.size(); ++i) {
+        const std::vector<std::uint8_t> state = rec::Encode(map.cellStates[i]);
+        std::copy(state.begin(), state.end(), block.cellStates.begin() + static_cast<std::ptrdiff_t>(i * kCellStateBytes));
+    }
+    for (const std::int32_t index : map.obstacleList) {
+        if (!map.ContainsIndex(index)) continue;
+        const ObstacleCell o = map.ObstacleAtIndex(index);
+        block.obstacles.push_back({static_cast<std::uint8_t>(index % map.width),
+                                   static_cast<std::uint8_t>(index / map.width), o.z, o.type, o.hp, o.fix});
+    }
+    return block;
+}
+
+void ApplyBattleBlock(const BattleBlock& block, TacticalMap& map) {
+    map.cellIndex.assign(kCells, CellIndexEntry{});
+    map.cellStates.assign(kCells, CellState{});
+    for (std::size_t i = 0; i < kCells; ++i) {
+        rec::Decode(std::span(block.cellIndex).subspan(i * kCellIndexEntryBytes, kCellIndexEntryBytes), map.cellIndex[i]);
+        rec::Decode(std::span(block.cellStates).subspan(i * kCellStateBytes, kCellStateBytes), map.cellStates[i]);
+    }
+    map.obstacles.assign(kCells, ObstacleCell{});
+    map.obstacleList.clear();
+    for (const BattleBlockObstacle& o : block.obstacles) {
+        const int index = map.IndexOf(o.column, o.row);
+        if (index < 0) continue;  // a block parsed for this map has none outside it
+        map.obstacles[static_cast<std::size_t>(index)] = ObstacleCell{o.z, o.hp, o.type, o.fix};
+        map.obstacleList.push_back(index);
     }
 }

@@ -17,6 +17,8 @@
 #include <span>
 #include <vector>
 
+struct TacticalMap;
+
 namespace battleblock {
 inline constexpr std::size_t kCells = 2500;
 inline constexpr std::size_t kCellIndexEntryBytes = 4;
@@ -83,3 +85,11 @@ std::vector<std::uint8_t> EncodeBattleBlock(const BattleBlock& block);
 // The box a refused block shows: "TAC Read Error 1" for a damaged cell index, "TAC Read Error 2"
 // for cut cell states, "BTM file is broken." for anything wrong in the obstacle part.
 const char* BattleBlockFaultText(BattleBlockFault fault);
+
+// The block of a loaded map: its cell index and cell states as they are, and one record per
+// entry of its obstacle list, in list order.
+BattleBlock CaptureBattleBlock(const TacticalMap& map);
+
+// Puts a block parsed for this map's size into the map: the cell index and the cell states, and
+// the obstacles and the obstacle list rebuilt from the records (every other cell without one).
+void ApplyBattleBlock(const BattleBlock& block, TacticalMap& map);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/rules/TacticalMap.h"
 #include "platform/LittleEndian.h"
 
 namespace {
@@ -119,6 +120,65 @@ TEST(BattleBlockTest, NoObstacles) {
     BattleBlock parsed;
     EXPECT_EQ(ParseBattleBlock(bytes, 50, 50, parsed), BattleBlockFault::none);
     EXPECT_TRUE(parsed.obstacles.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A 30 x 20 map in battle: units on cells, cell effects, sight, marks and three obstacles.
+TacticalMap BattleMap() {
+    TacticalMap map;
+    map.Allocate(30, 20);
+    map.SetUnitAt(3, 4, 1);
+    map.SetUnitAt(29, 19, 255);
+    for (int i = 0; i < 30 * 20; i += 7) {
+        CellState& s = *map.StateAtIndex(i);
+        s.sight[0].seen = 1;
+        s.sight[1].watchStrength = static_cast<std::int16_t>(i);
+        s.effectType = i % 3 == 0 ? 13 : 0;
+        s.effectTurns = 2;
+        s.mark = 3;
+    }
+    const struct {
+        int x, y;
+        ObstacleCell o;
+    } obstacles[] = {{6, 5, {4, 200, 3, 1}}, {0, 0, {9, 255, 0, 0}}, {29, 19, {0, 7, 6, 2}}};
+    for (const auto& o : obstacles) {
+        *map.ObstacleCellAt(o.x, o.y) = o.o;
+        map.obstacleList.push_back(map.IndexOf(o.x, o.y));
+    }
+    return map;
+}
+
+// A map saved in a battle block and put back into a map loaded from the same files gives the
+// same cell index, cell states, obstacles and obstacle list.
+TEST(BattleBlockMapTest, AMapSurvivesTheBlock) {
+    const TacticalMap saved = BattleMap();
+    const BattleBlock block = CaptureBattleBlock(saved);
+    ASSERT_EQ(block.obstacles.size(), 3u);
+    EXPECT_EQ(block.obstacles[0], (BattleBlockObstacle{6, 5, 4, 3, 200, 1}));  // type before hp
+    EXPECT_EQ(block.UnitAt(4 * 30 + 3), 1u);
+
+    BattleBlock parsed;
+    ASSERT_EQ(ParseBattleBlock(EncodeBattleBlock(block), 30, 20, parsed), BattleBlockFault::none);
+    TacticalMap restored;
+    restored.Allocate(30, 20);
+    restored.SetUnitAt(10, 10, 80);            // what the map files' state held is replaced
+    *restored.ObstacleCellAt(1, 1) = {1, 1, 0, 0};
+    restored.obstacleList = {31};
+    ApplyBattleBlock(parsed, restored);
+    EXPECT_EQ(restored.cellIndex, saved.cellIndex);
+    EXPECT_EQ(restored.cellStates, saved.cellStates);
+    EXPECT_EQ(restored.obstacles, saved.obstacles);
+    EXPECT_EQ(restored.obstacleList, saved.obstacleList);
+    EXPECT_EQ(EncodeBattleBlock(CaptureBattleBlock(restored)), EncodeBattleBlock(block));
+}
+
+TEST(BattleBlockMapTest, NoMapGivesAnEmptyBlock) {
+    const BattleBlock block = CaptureBattleBlock(TacticalMap{});
+    EXPECT_EQ(block, BattleBlock{});
+    EXPECT_EQ(EncodeBattleBlock(block).size(), kFixedBytes);
 }
 
 }  // namespace
