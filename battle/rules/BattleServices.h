@@ -56,8 +56,35 @@ struct BattleServices {
     // ---- reaction dialogs, pickers and the melee exchange display
 
     // ---- arrivals
+    // Once before the first turn of a new battle: the turns before the side's first arrival are
+    // skipped. Empty: nothing.
+    std::function<void(int side)> fastForward;
+    // Phase 1: the turn counted on (GameControl::NextTurn) until the side has a squad due or on
+    // the map, then the turn-start upkeep; -1 when the side has no squad in play left, else the
+    // side's squad states. Empty: the controller counts one turn itself and the battle goes on.
+    std::function<int(int side)> advanceTurn;
+    // Phase 2: the player's arrivals start; 50002 follows when they are done. Empty: the
+    // controller posts 50002 itself.
+    std::function<void()> startArrivals;
+    // Phase 6: the enemy's due squads are placed. Empty: nothing.
+    std::function<void()> placeEnemyArrivals;
+
+    // ---- the player's and the enemy's turns
+    // Phase 4: the player's turn starts; 50002 follows when the player ends it. Empty: the
+    // controller posts 50002 itself.
+    std::function<void()> startPlayerTurn;
+    // Phase 7: the enemy's turn; 50002 follows when it is done. Empty: the controller posts
+    // 50002 itself.
+    std::function<void()> startEnemyPhase;
 
     // ---- tactics screen, unit status panel and minimap
+    // Centres the battle map's view on the cell and draws a frame. Empty: nothing.
+    std::function<void(int column, int row)> scrollToCell;
+    // The unit status panel drawn again and shown. Empty: nothing.
+    std::function<void()> showStatusPanel;
+    // The minimap's marks and unit markers drawn again (flag 1 after unit changes). Empty:
+    // nothing.
+    std::function<void(int flag)> redrawMinimap;
 
     // ---- scene range layer (the highlight of cell lists on the battle map)
     // Empties the layer. Empty: nothing.
