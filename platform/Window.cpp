@@ -17,6 +17,7 @@ struct Slot {
 // destroys windows, hence the lock.
 std::mutex g_tableLock;
 std::vector<Slot> g_slots;
+WindowObserver g_observer;
 
 HWND MakeHandle(std::size_t index, std::uint32_t generation) {
     return (static_cast<HWND>(generation) << 32) | static_cast<HWND>(index + 1);
@@ -70,12 +71,14 @@ bool Window::CreateMessageWindow(HWND parent) {
     m_parent = parent;
     m_hwnd = AllocateHandle(this);
     SendMessage(m_hwnd, WM_CREATE, 0, 0);
+    if (g_observer) g_observer(*this, true);
     return true;
 }
 
 bool Window::DestroyWindow() {
     const HWND hwnd = m_hwnd;
     if (hwnd == 0 || !IsWindow(hwnd)) return false;
+    if (g_observer) g_observer(*this, false);
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     // Children go with their parent, after the parent heard WM_DESTROY.
     for (HWND child : ChildrenOf(hwnd)) plat::DestroyWindow(child);
@@ -114,6 +117,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = WindowFromHandle(hwnd);
     return w ? w->WindowProc(message, wParam, lParam) : 0;
 }
+
+void SetWindowObserver(WindowObserver observer) { g_observer = std::move(observer); }
 
 int LiveWindowCount() {
     std::lock_guard lock(g_tableLock);

@@ -3,6 +3,8 @@
 // nothing more than this; the main window adds a native SDL window (NativeWindow.h).
 #pragma once
 
+#include <functional>
+
 #include "platform/Types.h"
 
 namespace plat {
@@ -55,5 +57,11 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 
 
 // Number of live windows (tests check that every window was destroyed).
 int LiveWindowCount();
+
+// Watches windows come and go (tests check the order of a battle's windows): called with true
+// once a window is created (after its WM_CREATE) and with false when it is about to be destroyed
+// (before its WM_DESTROY). Main thread only; an empty observer watches nothing.
+using WindowObserver = std::function<void(Window& window, bool created)>;
+void SetWindowObserver(WindowObserver observer);
 
 }  // namespace plat
