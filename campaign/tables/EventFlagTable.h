@@ -41,3 +41,7 @@ extern EventFlagRows EventFlagTable;
 
 // Back to the state at program start (all zero).
 void ResetEventFlagTable();
+
+// Before a new battle: row 0's complete flag and every field of rows 1-63 cleared (row 0's
+// counters and row 64 are kept).
+void ClearEventFlagsForBattle();
