@@ -56,8 +56,9 @@ void HandOver(const std::function<void()>& window, plat::HWND self) {
 int GameControl::StepPhase(int resume) {
     BattleServices& services = TheBattleServices();
     if (turn == 0 && phase == 0) {
-        // The first step of a new battle: the empty turns before the player's first arrival
-        // skipped, and the scenario's turn latch.
+        // The first step of a new battle: the player units' start values, the empty turns
+        // before the player's first arrival skipped, and the scenario's turn latch.
+        CInit::InitBattleUnits(Units());
         if (services.fastForward) services.fastForward(kPlayerSide);
         phase = kPhaseTurnStart;
         if (services.battleStartHook) services.battleStartHook();
@@ -71,30 +72,17 @@ int GameControl::StepPhase(int resume) {
     }
 
     switch (phase) {
-        case kPhaseTurnStart:
-            StepTurnStart();
-            break;
-        case kPhasePlayerArrivals:
-            HandOver(services.startArrivals, Handle());
-            break;
-        case kPhasePlayerTurnStart:
-            StepPlayerTurnStart();
-            break;
-        case kPhasePlayerTurn:
-            HandOver(services.startPlayerTurn, Handle());
-            break;
-        case kPhaseEnemyTurnStart:
-            StepEnemyTurnStart();
-            break;
+        case kPhaseTurnStart: StepTurnStart(); break;
+        case kPhasePlayerArrivals: HandOver(services.startArrivals, Handle()); break;
+        case kPhasePlayerTurnStart: StepPlayerTurnStart(); break;
+        case kPhasePlayerTurn: HandOver(services.startPlayerTurn, Handle()); break;
+        case kPhaseEnemyTurnStart: StepEnemyTurnStart(); break;
         case kPhaseEnemyArrivals:
             if (services.placeEnemyArrivals) services.placeEnemyArrivals();
             PostStep(Handle());
             break;
-        case kPhaseEnemyTurn:
-            HandOver(services.startEnemyPhase, Handle());
-            break;
-        default:
-            break;
+        case kPhaseEnemyTurn: HandOver(services.startEnemyPhase, Handle()); break;
+        default: break;
     }
     return 0;
 }
@@ -147,9 +135,7 @@ void GameControl::StepEnemyTurnStart() {
     PostStep(Handle());
 }
 
-void GameControl::NextTurn() {
-    ++turn;
-}
+void GameControl::NextTurn() { ++turn; }
 
 void GameControl::EndBattle(int result) {
     BattleServices& services = TheBattleServices();

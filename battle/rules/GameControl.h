@@ -20,7 +20,7 @@ struct UnitRecord;
 
 // What the unit markers of the scene show of one unit (GetUnitMarkInfo).
 struct UnitMarkInfo {
-    std::uint8_t kind = 0;     // marker picture (MachineTable byte 53); 0 for an unidentified enemy
+    std::uint8_t kind = 0;  // marker picture (MachineTable byte 53); 0 for an unidentified enemy
     std::uint8_t reserved = 0;
     std::uint16_t hp = 0;
     std::uint8_t hpState = 0;  // 5 normal, 2 at or below 30 % of maxHp, 3 an identified enemy

@@ -89,8 +89,8 @@ void GameControl::PlaceScenarioUnits() {
         if (!PlaceUnitNear(unit, 1, 0, 0)) {
             // No free cell it may stand on within reach: it waits off the map instead of
             // standing on another unit's cell where the map does not know it.
-            std::fprintf(stderr, "battle set-up: unit %zu finds no free cell near (%d, %d); it stays off the map\n",
-                         n, unit.cellX, unit.cellY);
+            std::fprintf(stderr, "battle set-up: unit %zu finds no free cell near (%d, %d); it stays off the map\n", n,
+                         unit.cellX, unit.cellY);
             unit.cellX = 0;
             unit.cellY = 0;
         }

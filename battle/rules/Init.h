@@ -27,6 +27,9 @@ public:
     // its three option pools (each kept as a byte). Other members and the enemy keep what they
     // were given.
     static void InitBattleUnits(const CUnitData& units);
+    // Those values for one unit of the manager's unit table (the scenario data gives its enemy
+    // units the same start values).
+    static void InitBattleUnit(UnitRecord& unit, const CUnitData& units);
 
 protected:
     void OnFinalRelease() override;

@@ -18,7 +18,9 @@ namespace {
 constexpr std::size_t kFirstSquad = 1;
 constexpr std::size_t kLastSquad = 63;
 
-int SideOf(const UnitRecord& unit) { return BattleUnits().IsEnemySide(unit) ? GameControl::kEnemySide : GameControl::kPlayerSide; }
+int SideOf(const UnitRecord& unit) {
+    return BattleUnits().IsEnemySide(unit) ? GameControl::kEnemySide : GameControl::kPlayerSide;
+}
 
 }  // namespace
 

@@ -142,7 +142,9 @@ TEST_F(BattleQueriesTest, ScrollAndMinimapGoToTheBattlesWindows) {
     std::vector<std::string> calls;
     CallScrollToCell(3, 4);
     UpdateAllFindStates();
-    TheBattleServices().scrollToCell = [&](int x, int y) { calls.push_back("scroll " + std::to_string(x) + " " + std::to_string(y)); };
+    TheBattleServices().scrollToCell = [&](int x, int y) {
+        calls.push_back("scroll " + std::to_string(x) + " " + std::to_string(y));
+    };
     TheBattleServices().redrawMinimap = [&](int flag) { calls.push_back("minimap " + std::to_string(flag)); };
     CallScrollToCell(3, 4);
     UpdateAllFindStates();

@@ -41,10 +41,10 @@ TEST_F(GameControlEndTest, EveryEndRunsTheHookThenWritesTheResultThenReturns) {
     MainWindow& mw = Start();
     struct Case {
         const char* name;
-        int from;          // the phase before the step
-        int check;         // the phase check's answer (phases 3 and 5)
-        int advance;       // the turn step's answer (phase 1)
-        int hookAnswer;    // the battle-over hook's answer
+        int from;        // the phase before the step
+        int check;       // the phase check's answer (phases 3 and 5)
+        int advance;     // the turn step's answer (phase 1)
+        int hookAnswer;  // the battle-over hook's answer
         const char* result;
     };
     const Case cases[] = {
@@ -77,8 +77,8 @@ TEST_F(GameControlEndTest, EveryEndRunsTheHookThenWritesTheResultThenReturns) {
         EXPECT_EQ(log, (std::vector<std::string>{"hook 0 no controls", c.result}));
         plat::MSG msg;
         EXPECT_FALSE(plat::PeekMessage(&msg, h, MSG_BATTLE_STEP, MSG_BATTLE_STEP, plat::PM_REMOVE));
-        ASSERT_TRUE(plat::PeekMessage(&msg, mw.Handle(), MSG_RETURN_FROM_BATTLE, MSG_RETURN_FROM_BATTLE,
-                                      plat::PM_REMOVE));
+        ASSERT_TRUE(
+            plat::PeekMessage(&msg, mw.Handle(), MSG_RETURN_FROM_BATTLE, MSG_RETURN_FROM_BATTLE, plat::PM_REMOVE));
         EXPECT_EQ(msg.wParam, 0u);
         plat::SendMessage(h, plat::WM_CLOSE);
     }

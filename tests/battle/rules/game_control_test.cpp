@@ -128,14 +128,23 @@ TEST_F(GameControlTest, TheFirstStepOfANewBattle) {
         control->NextTurn();
         return 3;
     };
+    UnitRecord& knight = BattleUnitTable[1];
+    knight.machineType = kPlayerMachine;
+    knight.knight = 1;
+    knight.inBattle = 1;
     control->StepPhase(0);
     EXPECT_EQ(calls, (std::vector<std::string>{"fastForward 0", "battleStartHook", "advanceTurn 0"}));
+    EXPECT_GT(knight.hp, 0);  // the player units' start values
+    EXPECT_EQ(knight.hp, knight.maxHp);
+    EXPECT_GT(knight.ap, 0);
     EXPECT_EQ(control->phase, 1);
     EXPECT_EQ(control->turn, 1);
     EXPECT_TRUE(TookPostedStep());
     calls.clear();
+    knight.hp = 1;
     control->StepPhase(0);
     EXPECT_EQ(calls, std::vector<std::string>{"startArrivals"});
+    EXPECT_EQ(knight.hp, 1);  // given once only
 }
 
 // A restored battle resumes in the player's turn: the panel and the minimap are drawn again and

@@ -61,7 +61,7 @@ protected:
         setUp.units[80] = ArrivedUnit(kEnemyMachine, 12, 9);
         setUp.units[81] = ArrivedUnit(kEnemyMachine, 12, 9);  // the same cell: goes next to it
         setUp.units[82] = ArrivedUnit(kEnemyMachine, 3, 3);
-        setUp.units[82].appeared = 0;                          // still to arrive
+        setUp.units[82].appeared = 0;  // still to arrive
         setUp.units[83] = ArrivedUnit(kEnemyMachine, 4, 4);
         setUp.units[83].destroyed = 1;
         setUp.squads[8].wait = 3;
@@ -101,8 +101,8 @@ TEST_F(LoadScenarioTest, AFullEntryReplacesTheTablesAndPlacesTheUnits) {
     const UnitRecord& moved = BattleUnitTable[81];
     EXPECT_EQ(map.UnitAt(moved.cellX, moved.cellY), 81);
     EXPECT_EQ(std::abs(moved.cellX - 12) + std::abs(moved.cellY - 9) <= 2, true);  // right beside it
-    EXPECT_EQ(map.UnitAt(3, 3), 0);  // not arrived
-    EXPECT_EQ(map.UnitAt(4, 4), 0);  // destroyed
+    EXPECT_EQ(map.UnitAt(3, 3), 0);                                                // not arrived
+    EXPECT_EQ(map.UnitAt(4, 4), 0);                                                // destroyed
     plat::SendMessage(control->Handle(), plat::WM_CLOSE);
 }
 
@@ -116,8 +116,10 @@ TEST_F(LoadScenarioTest, AMissingOrShortEntryChangesNoTable) {
     const CharacterRows charactersBefore = CharacterTable;
     tools::Bytes shortEntry = setUp.Bytes();
     shortEntry.resize(kSetUpBytes - 1);
-    for (const auto& [name, entries] : std::vector<std::pair<const char*, std::vector<tools::Bytes>>>{
-             {"no such entry", {{}, {}}}, {"empty entry", {{}, {}, {}, {}}}, {"short entry", {{}, {}, {}, shortEntry}}}) {
+    for (const auto& [name, entries] :
+         std::vector<std::pair<const char*, std::vector<tools::Bytes>>>{{"no such entry", {{}, {}}},
+                                                                        {"empty entry", {{}, {}, {}, {}}},
+                                                                        {"short entry", {{}, {}, {}, shortEntry}}}) {
         SCOPED_TRACE(name);
         TheTacticalMap() = testsupport::FlatMap(20, 20);
         WritePack(entries);

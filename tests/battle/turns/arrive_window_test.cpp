@@ -46,7 +46,8 @@ protected:
     }
 
     static UnitRecord& Member(int squad, int slot, int n, std::uint8_t machine, int x = 3, int y = 3) {
-        SquadTable[static_cast<std::size_t>(squad)].members[static_cast<std::size_t>(slot)] = static_cast<std::uint8_t>(n);
+        SquadTable[static_cast<std::size_t>(squad)].members[static_cast<std::size_t>(slot)] =
+            static_cast<std::uint8_t>(n);
         UnitRecord& u = BattleUnitTable[static_cast<std::size_t>(n)];
         u.machineType = machine;
         u.inBattle = 1;
@@ -100,8 +101,8 @@ TEST_F(ArriveWindowTest, FastForward) {
     struct Case {
         const char* name;
         std::vector<std::pair<int, std::uint8_t>> squads;  // row and wait of player squads
-        std::uint8_t enemyWait;                             // squad 20, the enemy's
-        std::vector<std::uint8_t> waits;                    // afterwards, in the order given, enemy last
+        std::uint8_t enemyWait;                            // squad 20, the enemy's
+        std::vector<std::uint8_t> waits;                   // afterwards, in the order given, enemy last
         int turn;
     };
     const Case cases[] = {
@@ -158,14 +159,14 @@ TEST_F(ArriveWindowTest, ThePlayersArrivalsPlaceTheDueSquadsOnTheirCells) {
     map.SetGround(9, 9, 10, 11);  // terrain closed to machine 8's movement class
     Member(1, 0, 1, kPlayerMachine, 4, 5);
     Member(1, 1, 2, kPlayerMachine, 6, 5);
-    Member(1, 2, 3, kPlayerMachine, 9, 9);                           // its cell is closed to it
+    Member(1, 2, 3, kPlayerMachine, 9, 9);  // its cell is closed to it
     Member(1, 3, 4, kPlayerMachine, 7, 7);
-    map.SetUnitAt(7, 7, 200);                                        // its cell is taken
+    map.SetUnitAt(7, 7, 200);  // its cell is taken
     Member(2, 0, 7, kPlayerMachine, 10, 10);
-    SquadTable[2].wait = 2;                                          // not due yet
+    SquadTable[2].wait = 2;  // not due yet
     Member(3, 0, 10, kPlayerMachine, 12, 12);
     SquadTable[3].concealedArrival = 1;
-    Member(9, 0, 95, kEnemyMachine, 14, 14);                         // the enemy's: not now
+    Member(9, 0, 95, kEnemyMachine, 14, 14);  // the enemy's: not now
     arrive->Start();
     EXPECT_TRUE(ControllerGotAStep());
     EXPECT_EQ(map.UnitAt(4, 5), 1);
