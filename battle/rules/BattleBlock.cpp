@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/RecordCodec.h"
 #include "battle/rules/TacticalMap.h"
 #include "platform/LittleEndian.h"
+#include "platform/RecordCodec.h"
 
 using namespace battleblock;
 
@@ -28,6 +28,19 @@ BattleBlockFault CheckCellIndex(std::span<const std::uint8_t> index) {
 }
 
 }  // namespace
+
+BattleBlockFault CheckBattleBlockFits(const BattleBlock& block, int width, int height) {
+    if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kCells) {
+        return BattleBlockFault::mapTooLarge;
+    }
+    if (block.obstacles.size() > static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return BattleBlockFault::tooManyObstacles;
+    }
+    for (const BattleBlockObstacle& o : block.obstacles) {
+        if (o.column >= width || o.row >= height) return BattleBlockFault::obstacleOutsideMap;
+    }
+    return BattleBlockFault::none;
+}
 
 BattleBlockFault ParseBattleBlock(std::span<const std::uint8_t> bytes, int width, int height, BattleBlock& out) {
     if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kCells) {
@@ -53,22 +66,18 @@ BattleBlockFault ParseBattleBlock(std::span<const std::uint8_t> bytes, int width
     if (const BattleBlockFault f = CheckCellIndex(bytes.first(kCellIndexBytes)); f != BattleBlockFault::none) {
         return f;
     }
-    if (count > static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        return BattleBlockFault::tooManyObstacles;
-    }
-
-    std::vector<BattleBlockObstacle> obstacles(count);
+    BattleBlock block;
+    block.obstacles.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint8_t* r = &bytes[kFixedBytes + k * kObstacleRecordBytes];
-        obstacles[k] = {r[0], r[1], r[2], r[3], r[4], r[5]};
-        if (r[0] >= width || r[1] >= height) {
-            return BattleBlockFault::obstacleOutsideMap;
-        }
+        block.obstacles[k] = {r[0], r[1], r[2], r[3], r[4], r[5]};
     }
-
-    out.cellIndex.assign(bytes.begin(), bytes.begin() + kCellIndexBytes);
-    out.cellStates.assign(bytes.begin() + kCellIndexBytes, bytes.begin() + kCountOffset);
-    out.obstacles = std::move(obstacles);
+    if (const BattleBlockFault f = CheckBattleBlockFits(block, width, height); f != BattleBlockFault::none) {
+        return f;
+    }
+    block.cellIndex.assign(bytes.begin(), bytes.begin() + kCellIndexBytes);
+    block.cellStates.assign(bytes.begin() + kCellIndexBytes, bytes.begin() + kCountOffset);
+    out = std::move(block);
     return BattleBlockFault::none;
 }
 
@@ -102,11 +111,13 @@ BattleBlock CaptureBattleBlock(const TacticalMap& map) {
     if (!map.IsLoaded()) return block;
     for (std::size_t i = 0; i < kCells && i < map.cellIndex.size(); ++i) {
         const std::vector<std::uint8_t> entry = rec::Encode(map.cellIndex[i]);
-        std::copy(entry.begin(), entry.end(), block.cellIndex.begin() + static_cast<std::ptrdiff_t>(i * kCellIndexEntryBytes));
+        std::copy(entry.begin(), entry.end(),
+                  block.cellIndex.begin() + static_cast<std::ptrdiff_t>(i * kCellIndexEntryBytes));
     }
     for (std::size_t i = 0; i < kCells && i < map.cellStates.size(); ++i) {
         const std::vector<std::uint8_t> state = rec::Encode(map.cellStates[i]);
-        std::copy(state.begin(), state.end(), block.cellStates.begin() + static_cast<std::ptrdiff_t>(i * kCellStateBytes));
+        std::copy(state.begin(), state.end(),
+                  block.cellStates.begin() + static_cast<std::ptrdiff_t>(i * kCellStateBytes));
     }
     for (const std::int32_t index : map.obstacleList) {
         if (!map.ContainsIndex(index)) continue;
@@ -121,7 +132,8 @@ void ApplyBattleBlock(const BattleBlock& block, TacticalMap& map) {
     map.cellIndex.assign(kCells, CellIndexEntry{});
     map.cellStates.assign(kCells, CellState{});
     for (std::size_t i = 0; i < kCells; ++i) {
-        rec::Decode(std::span(block.cellIndex).subspan(i * kCellIndexEntryBytes, kCellIndexEntryBytes), map.cellIndex[i]);
+        rec::Decode(std::span(block.cellIndex).subspan(i * kCellIndexEntryBytes, kCellIndexEntryBytes),
+                    map.cellIndex[i]);
         rec::Decode(std::span(block.cellStates).subspan(i * kCellStateBytes, kCellStateBytes), map.cellStates[i]);
     }
     map.obstacles.assign(kCells, ObstacleCell{});

@@ -79,6 +79,10 @@ enum class BattleBlockFault {
 // fills `out`, or the first fault found with `out` unchanged.
 BattleBlockFault ParseBattleBlock(std::span<const std::uint8_t> bytes, int width, int height, BattleBlock& out);
 
+// Whether a parsed block fits a map of this size: every obstacle inside it, no more obstacles
+// than it has cells. None, or the fault.
+BattleBlockFault CheckBattleBlockFits(const BattleBlock& block, int width, int height);
+
 // The stored bytes of a block: 100,002 + 6 x obstacles.
 std::vector<std::uint8_t> EncodeBattleBlock(const BattleBlock& block);
 

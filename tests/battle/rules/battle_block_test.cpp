@@ -164,7 +164,7 @@ TEST(BattleBlockMapTest, AMapSurvivesTheBlock) {
     ASSERT_EQ(ParseBattleBlock(EncodeBattleBlock(block), 30, 20, parsed), BattleBlockFault::none);
     TacticalMap restored;
     restored.Allocate(30, 20);
-    restored.SetUnitAt(10, 10, 80);            // what the map files' state held is replaced
+    restored.SetUnitAt(10, 10, 80);  // what the map files' state held is replaced
     *restored.ObstacleCellAt(1, 1) = {1, 1, 0, 0};
     restored.obstacleList = {31};
     ApplyBattleBlock(parsed, restored);
