@@ -2,6 +2,7 @@
 // message file and the battle objects the main window holds while a battle runs.
 #include "app/GuiRequests.h"
 #include "app/MainWindow.h"
+#include "battle/rules/BattleQueries.h"
 #include "battle/rules/HexMap.h"
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitTables.h"
@@ -32,14 +33,17 @@ public:
         if (unit <= 0 || static_cast<std::size_t>(unit) >= kBattleUnitRows) return 0;
         return services->isOnMap(&BattleUnitTable[static_cast<std::size_t>(unit)]);
     }
-    int CheckSortieSquads(int, int) override { return 0; }
-    int LowestUnitInSquad(int, int) override { return 0; }
-    int UnitAtCell(int x, int y) override { return TheTacticalMap().UnitAt(x, y); }
-    int TurnNumber() override { return 0; }
+    int CheckSortieSquads(int highestUnit, int flag) override { return ::CheckSortieSquads(highestUnit, flag); }
+    int LowestUnitInSquad(int squad, int type) override {
+        const SquadRecord* row = SquadRow(squad);
+        return row != nullptr ? ::LowestUnitInSquad(*row, type) : 0;
+    }
+    int UnitAtCell(int x, int y) override { return ::UnitAtCell(x, y); }
+    int TurnNumber() override { return GetTurnNumber(); }
     plat::POINT Neighbour(plat::POINT cell, int direction) override { return CHexMap::Neighbour(cell, direction); }
     int ObstacleDurability(plat::POINT cell) override { return TheTacticalMap().Obstacle(cell.x, cell.y).hp; }
     void SetObstacleDurability(plat::POINT cell, std::uint8_t durability) override {
-        if (ObstacleCell* obstacle = TheTacticalMap().ObstacleCellAt(cell.x, cell.y)) obstacle->hp = durability;
+        if (ObstacleCell* o = TheTacticalMap().ObstacleCellAt(cell.x, cell.y)) o->hp = durability;
     }
     void ScrollToCell(plat::POINT cell) override {
         const ScenarioCallbackTable* services = Services();

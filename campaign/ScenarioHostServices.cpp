@@ -1,7 +1,9 @@
 #include "campaign/ScenarioHostServices.h"
 
 #include "app/MainWindow.h"
+#include "battle/rules/BattleQueries.h"
 #include "battle/rules/CellList.h"
+#include "battle/rules/GameControl.h"
 #include "battle/rules/HexMap.h"
 #include "battle/rules/UnitData.h"
 
@@ -22,6 +24,17 @@ int ScenarioCbDistance(plat::POINT a, plat::POINT b) { return CHexMap::Distance(
 
 // The map's areas always pass the height line test, so the fourth value is not read.
 CCellList* ScenarioCbCellsWithin(int x, int y, int n, int) { return BattleHexMap().CellsWithin(x, y, n).release(); }
+
+int ScenarioCbScrollToCell(plat::POINT cell) {
+    CallScrollToCell(cell.x, cell.y);
+    return 0;
+}
+
+// The battle's placing rule; 0 without a battle.
+int ScenarioCbPlaceUnitNear(UnitRecord* unit, int search, int melee, int meleeArgument) {
+    GameControl* control = RunningGameControl();
+    return control != nullptr && unit != nullptr ? control->PlaceUnitNear(*unit, search, melee, meleeArgument) : 0;
+}
 
 void ScenarioCbIgnore1(int) {}
 void ScenarioCbIgnore3(int, int, int) {}
@@ -65,6 +78,8 @@ void FillScenarioCallbackTable(ScenarioCallbackTable& table) {
     table.isCarriedA = ScenarioCbIsCarriedA;
     table.isCarriedB = ScenarioCbIsCarriedB;
     table.isOnMap = ScenarioCbIsOnMap;
+    table.scrollToCell = ScenarioCbScrollToCell;
+    table.placeUnitNear = ScenarioCbPlaceUnitNear;
     table.random = ScenarioCbRandom;
     table.rollDice = ScenarioCbRollDice;
     table.freeCellList = ScenarioCbFreeCellList;
