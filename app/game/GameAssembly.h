@@ -23,5 +23,25 @@ public:
     void WriteNewGameImage(MainWindow& window) override;
     bool LoadNewGame(MainWindow& window) override;
 
-    // ---- the battle life cycle: the defaults until the battle joins
+    // ---- the battle life cycle (BattleSetUp.cpp, BattleEnd.cpp)
+    void InitTactics(MainWindow& window, int skip) override;
+    int RestoreBattle(MainWindow& window, int scenario, const char* path) override;
+    void EndBattleResult(MainWindow& window, int result) override;
+    void EndTactics(MainWindow& window) override;
+    void ReturnFromBattle(MainWindow& window, int skipped) override;
+
+    // ---- the battle map's input (BattleEnd.cpp)
+    void OnMapCellClicked(MainWindow& window, int x, int y, int flags, int column, int row) override;
+
+private:
+    // The battle objects made, the battle started or restored on its map, the effect switch
+    // read: the battle runs.
+    void StartBattle(MainWindow& window, int scenario, const char* path);
+    // Loads the map and the units (from the scenario's set-up without a path, from the tables
+    // and the slot's battle block with one), starts the battle music, puts up the battle frame
+    // and sends the first step: started. A slot whose battle block is damaged is refused with
+    // nothing changed; a map or set-up that cannot be loaded, or a block that does not fit the
+    // map, ends the battle (or the program) there.
+    enum class Restore { started, refused, ended };
+    Restore RestoreOnMap(MainWindow& window, int scenario, const char* path);
 };

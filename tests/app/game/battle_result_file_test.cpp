@@ -18,19 +18,13 @@
 #include "campaign/SaveFile.h"
 #include "campaign/SaveImage.h"
 #include "platform/UserFiles.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempSettingsDir.h"
 
 namespace {
 
-std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testsupport::FileBytes;
+constexpr auto WriteBytes = testsupport::WriteFileBytes;
 
 class BattleResultFileTest : public ::testing::Test {
 protected:

@@ -1,0 +1,31 @@
+// The battle rules reach the battle's windows through the battle services; while a battle runs,
+// its entries lead to the windows the main window holds. The teardown empties them before it
+// closes a window.
+#include "app/MainWindow.h"
+#include "app/game/BattleSetUp.h"
+#include "battle/rules/BattleServices.h"
+#include "battle/turns/ArriveWindow.h"
+#include "battle/turns/EnemyWindow.h"
+#include "battle/turns/PlayerWindow.h"
+
+void ConnectBattleServices(MainWindow& window) {
+    BattleServices& s = TheBattleServices();
+    if (ArriveWindow* arrive = window.m_arriveWindow) {
+        s.fastForward = [arrive](int side) { arrive->FastForward(side); };
+        s.advanceTurn = [arrive](int side) { return arrive->AdvanceTurn(side); };
+        s.startArrivals = [arrive] { arrive->Start(); };
+        s.placeEnemyArrivals = [arrive] { arrive->PlaceEnemyArrivals(); };
+    }
+    if (PlayerWindow* player = window.m_playerWindow) s.startPlayerTurn = [player] { player->StartTurn(); };
+    if (EnemyWindow* enemy = window.m_enemyWindow) s.startEnemyPhase = [enemy] { enemy->StartPhase(); };
+}
+
+void DisconnectBattleServices() {
+    BattleServices& s = TheBattleServices();
+    s.fastForward = nullptr;
+    s.advanceTurn = nullptr;
+    s.startArrivals = nullptr;
+    s.placeEnemyArrivals = nullptr;
+    s.startPlayerTurn = nullptr;
+    s.startEnemyPhase = nullptr;
+}

@@ -1,0 +1,3 @@
+#include "battle/turns/AnimationWindow.h"
+
+BattleSoundSettings* g_battleSoundSettings = nullptr;

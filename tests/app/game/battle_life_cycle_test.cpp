@@ -1,0 +1,446 @@
+// The battle's life cycle on the sample data, headless: a battle of the drill from its set-up to
+// the scenario's end, a save in the middle of a battle restored byte for byte, damaged saves
+// refused whole, and the return from a battle by the result file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "app/GameParts.h"
+#include "app/MainWindow.h"
+#include "app/PrivateMessages.h"
+#include "app/TickTimer.h"
+#include "app/game/BattleResultFile.h"
+#include "app/game/BattleSetUp.h"
+#include "app/game/GameAssembly.h"
+#include "battle/rules/BattleBlock.h"
+#include "battle/rules/BattleServices.h"
+#include "battle/rules/GameControl.h"
+#include "battle/rules/Init.h"
+#include "battle/rules/TacticalMap.h"
+#include "battle/rules/UnitTables.h"
+#include "battle/turns/AnimationWindow.h"
+#include "battle/turns/ArriveWindow.h"
+#include "battle/turns/EnemyWindow.h"
+#include "battle/turns/PlayerWindow.h"
+#include "campaign/BattleSave.h"
+#include "campaign/SaveFile.h"
+#include "campaign/SaveImage.h"
+#include "campaign/SaveNotice.h"
+#include "campaign/ScenarioHost.h"
+#include "campaign/tables/CampaignState.h"
+#include "campaign/tables/ScenarioProgressTable.h"
+#include "platform/LittleEndian.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "platform/UserFiles.h"
+#include "platform/Window.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/app/SampleGame.h"
+#include "tests/support/battle/BattleMapFixture.h"
+#include "tools/FileRegistry.h"
+
+namespace {
+
+using testsupport::FileBytes;
+constexpr auto WriteBytes = testsupport::WriteFileBytes;
+
+// The scenario's host with the event messages written down instead of shown (they wait for
+// the player's click); everything else as the game's own host does it.
+class EventRecordingHost final : public ScenarioHost {
+public:
+    explicit EventRecordingHost(ScenarioHost& game) : m_game(game) { m_previous = SetScenarioHost(this); }
+    ~EventRecordingHost() override { SetScenarioHost(m_previous); }
+
+    void ShowNotice(const std::string&) override {}
+    int ShowMessage(const std::string&, int, int, int, const std::string&) override { return 0; }
+    std::string MessageText(int number) override { return m_game.MessageText(number); }
+    void PumpSound() override { m_game.PumpSound(); }
+    int PlayEvent(int event, UnitRecord*) override {
+        events.push_back(event);
+        return 0;
+    }
+    int IsUnitNumberOnMap(int unit) override { return m_game.IsUnitNumberOnMap(unit); }
+    int CheckSortieSquads(int highest, int flag) override { return m_game.CheckSortieSquads(highest, flag); }
+    int LowestUnitInSquad(int squad, int type) override { return m_game.LowestUnitInSquad(squad, type); }
+    int UnitAtCell(int x, int y) override { return m_game.UnitAtCell(x, y); }
+    int TurnNumber() override { return m_game.TurnNumber(); }
+    plat::POINT Neighbour(plat::POINT cell, int direction) override { return m_game.Neighbour(cell, direction); }
+    int ObstacleDurability(plat::POINT cell) override { return m_game.ObstacleDurability(cell); }
+    void SetObstacleDurability(plat::POINT cell, std::uint8_t d) override { m_game.SetObstacleDurability(cell, d); }
+    void ScrollToCell(plat::POINT cell) override { m_game.ScrollToCell(cell); }
+    void Wait(int) override {}
+    void PlayAnimation(int id, plat::POINT cell) override { m_game.PlayAnimation(id, cell); }
+    void WaitAnimations() override { m_game.WaitAnimations(); }
+    void MarkObjectsDirty() override { m_game.MarkObjectsDirty(); }
+
+    std::vector<int> events;
+
+private:
+    ScenarioHost& m_game;
+    ScenarioHost* m_previous = nullptr;
+};
+
+// The game's own parts, with the screens that follow a battle written down instead of opened.
+class BattleParts : public GameAssembly {
+public:
+    void ShowScreen(MainWindow& window, int type, int open) override {
+        screens.push_back(std::to_string(type) + (open ? " open" : " close"));
+        GameAssembly::ShowScreen(window, type, open);
+    }
+    std::vector<std::string> screens;
+};
+
+std::string WindowName(plat::Window& w) {
+    if (dynamic_cast<CInit*>(&w)) return "Init";
+    if (dynamic_cast<GameControl*>(&w)) return "GameControl";
+    if (auto* h = dynamic_cast<HiddenBattleWindow*>(&w)) return h->Name();
+    return "other";
+}
+
+class BattleLifeCycleTest : public testsupport::SampleGameTest {
+protected:
+    void SetUp() override {
+        testsupport::SampleGameTest::SetUp();
+        ASSERT_EQ(tools::RunWriters(tools::SampleWriters(), work.Path()), 0);
+        ScenarioProgressTable = BuiltInScenarioProgressTable();
+        SetSaveNoticeHandler([this](const SaveNotice& n) { notices.push_back(n.textNumber); });
+    }
+    void TearDown() override {
+        SetSaveNoticeHandler({});
+        plat::SetWindowObserver({});
+        testsupport::SampleGameTest::TearDown();
+    }
+
+    // Sets the drill up from its pack entry as the developer's start does; the first step has
+    // run when this returns.
+    void StartDrill(MainWindow& mw) {
+        plat::SendMessage(mw.Handle(), MSG_RESTORE_BATTLE, 3, 0);
+        ASSERT_NE(mw.m_gameControl, nullptr);
+        ASSERT_EQ(mw.m_inBattle, 1);
+    }
+
+    // Makes the player's turn wait from the given turn on (as a player who has not ended it
+    // yet), and writes down each turn and phase the battle's windows are handed.
+    void RecordPhases(MainWindow& mw, int pauseFromTurn = 1000) {
+        BattleServices& s = TheBattleServices();
+        const auto note = [this, &mw] {
+            phases.push_back(std::to_string(mw.m_gameControl->turn) + ":" + std::to_string(mw.m_gameControl->phase));
+        };
+        s.startArrivals = [note, a = mw.m_arriveWindow] {
+            note();
+            a->Start();
+        };
+        s.placeEnemyArrivals = [note, a = mw.m_arriveWindow] {
+            note();
+            a->PlaceEnemyArrivals();
+        };
+        s.startEnemyPhase = [note, e = mw.m_enemyWindow] {
+            note();
+            e->StartPhase();
+        };
+        s.startPlayerTurn = [this, note, &mw, pauseFromTurn] {
+            note();
+            if (mw.m_gameControl->turn >= pauseFromTurn) {
+                paused = true;
+            } else {
+                mw.m_playerWindow->StartTurn();
+            }
+        };
+    }
+
+    // Lets a waiting player's turn end.
+    void EndPlayerTurn(MainWindow& mw) {
+        paused = false;
+        plat::PostMessage(mw.m_gameControl->Handle(), MSG_BATTLE_STEP, 0, 0);
+    }
+
+    EventRecordingHost host{TheScenarioHost()};
+    BattleParts parts;
+    ScopedGameParts installed{parts};
+    std::vector<std::string> phases;
+    std::vector<int> notices;
+    bool paused = false;
+};
+
+// The drill from its set-up to its end by the scenario's check at turn 20: every phase of every
+// turn in order, the party arriving in the first, the hidden windows made and closed in order,
+// the battle's end written and the campaign told the scenario was won.
+TEST_F(BattleLifeCycleTest, TheDrillRunsItsTurnsUntilTheScenarioEndsIt) {
+    MainWindow& mw = Start();
+    const int windowsBefore = plat::LiveWindowCount();
+    std::vector<std::string> windows;
+    plat::SetWindowObserver(
+        [&](plat::Window& w, bool created) { windows.push_back((created ? "+" : "-") + WindowName(w)); });
+    std::vector<plat::HWND> handles;
+
+    StartDrill(mw);
+    EXPECT_EQ(windows, (std::vector<std::string>{"+Init", "+GameControl", "+ArriveWindow", "+PlayerWindow",
+                                                 "+EnemyWindow", "+AnimationWindow"}));
+    for (plat::Window* w : std::initializer_list<plat::Window*>{mw.m_init, mw.m_gameControl, mw.m_arriveWindow,
+                                                                mw.m_playerWindow, mw.m_enemyWindow, mw.m_animation}) {
+        handles.push_back(w->Handle());
+    }
+    EXPECT_EQ(plat::LiveWindowCount(), windowsBefore + 6);
+    EXPECT_EQ(CurrentScenario, 3);
+    RecordPhases(mw);
+    windows.clear();
+
+    ASSERT_TRUE(game->RunUntil([&] { return mw.m_inBattle == 0; }, std::chrono::seconds(60)));
+
+    std::vector<std::string> expected;
+    for (int turn = 1; turn <= 20; ++turn) {
+        for (int phase : {2, 4, 6, 7}) {
+            if (turn < 20 || phase < 5) expected.push_back(std::to_string(turn) + ":" + std::to_string(phase));
+        }
+    }
+    EXPECT_EQ(phases, expected);
+    EXPECT_EQ(host.events, (std::vector<int>{1, 11}));  // the opening, then the turn limit: won
+    EXPECT_EQ(windows, (std::vector<std::string>{"-AnimationWindow", "-ArriveWindow", "-EnemyWindow", "-GameControl",
+                                                 "-Init", "-PlayerWindow"}));
+    EXPECT_EQ(plat::LiveWindowCount(), windowsBefore);
+    for (const plat::HWND h : handles) {
+        plat::MSG msg;
+        EXPECT_FALSE(plat::PeekMessage(&msg, h, 0, std::numeric_limits<plat::UINT>::max(), plat::PM_NOREMOVE));
+    }
+    EXPECT_EQ(mw.m_gameControl, nullptr);
+    EXPECT_EQ(mw.m_unitData, nullptr);
+    EXPECT_EQ(mw.m_hexMap, nullptr);
+    EXPECT_FALSE(TheTacticalMap().IsLoaded());
+    EXPECT_EQ(g_battleSoundSettings, nullptr);
+
+    EXPECT_EQ(FileBytes(plat::UserFilePath("Command.VRC")), (std::vector<std::uint8_t>{0, 0}));
+    EXPECT_EQ(ScenarioProgressTable[3].state, kScenarioWon);
+    const std::optional<SaveBlock> image = LoadFileToBlock(plat::UserFilePath("savedata.tmp").string());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(SaveBlockKind(*image), kSaveKindBattle);
+    g_savedBattleTurn = 0;
+    ASSERT_EQ(ApplySaveBlock(*image), 1);
+    EXPECT_EQ(g_savedBattleTurn, 20);
+}
+
+// In the first turn the party stands on its cells; the enemy's later squads arrive in their
+// turns, and the turn-start refill gives the party its points back.
+TEST_F(BattleLifeCycleTest, ThePartyAndTheEnemyArriveInTheirTurns) {
+    MainWindow& mw = Start();
+    StartDrill(mw);
+    RecordPhases(mw, 4);
+    ASSERT_TRUE(game->RunUntil([&] { return paused; }, std::chrono::seconds(30)));
+    EXPECT_EQ(mw.m_gameControl->turn, 4);
+    const TacticalMap& map = TheTacticalMap();
+    for (const int n : {1, 4, 7, 10, 13, 16}) {
+        const UnitRecord& u = BattleUnitTable[static_cast<std::size_t>(n)];
+        EXPECT_EQ(u.appeared, 1) << n;
+        EXPECT_EQ(map.UnitAt(u.cellX, u.cellY), n) << n;
+        EXPECT_EQ(u.ap, u.maxAp) << n;
+        EXPECT_GT(u.hp, 0) << n;
+    }
+    for (const std::uint8_t n : SquadTable[9].members) {  // due at the enemy's arrivals of turn 3
+        if (n == 0) continue;
+        EXPECT_EQ(map.UnitAt(BattleUnitTable[n].cellX, BattleUnitTable[n].cellY), n) << int{n};
+    }
+    for (const std::uint8_t n : SquadTable[10].members) {  // due in turn 6
+        if (n != 0) EXPECT_EQ(BattleUnitTable[n].appeared, 0) << int{n};
+    }
+}
+
+// A save taken in the player's turn and loaded later in the same battle gives back every table
+// and the map's state byte for byte, and the battle goes on in the player's turn of the save.
+TEST_F(BattleLifeCycleTest, ASaveInTheMiddleOfABattleRestoresByteForByte) {
+    MainWindow& mw = Start();
+    StartDrill(mw);
+    RecordPhases(mw, 4);
+    ASSERT_TRUE(game->RunUntil([&] { return paused; }, std::chrono::seconds(30)));
+    const SaveBlock tables = BuildSaveBlock(kSaveKindBattle);
+    const std::vector<std::uint8_t> mapState = EncodeBattleBlock(CaptureBattleBlock(TheTacticalMap()));
+    const SaveBlock file = BuildBattleSaveFile(static_cast<std::uint16_t>(mw.m_gameControl->turn), "drill");
+    ASSERT_EQ(WriteBattleSaveFile(plat::UserFilePath("VRX_05.DAT").string(), file), 0);
+    ASSERT_EQ(FileBytes(plat::UserFilePath("VRX_05.DAT")), file);
+    EXPECT_EQ(file.size(), mapState.size() + 169445);
+
+    // The battle goes on to turn 7: units arrive, points are spent and refilled, turns counted.
+    RecordPhases(mw, 7);
+    EndPlayerTurn(mw);
+    ASSERT_TRUE(game->RunUntil([&] { return paused; }, std::chrono::seconds(30)));
+    ASSERT_EQ(mw.m_gameControl->turn, 7);
+    ASSERT_NE(BuildSaveBlock(kSaveKindBattle), tables);
+    ASSERT_NE(EncodeBattleBlock(CaptureBattleBlock(TheTacticalMap())), mapState);
+
+    // The load as the menu does it in a battle: the file checked whole, the image applied, the
+    // battle restored from the slot (named in another letter case).
+    const std::optional<SaveBlock> loaded = LoadFileToBlock(plat::UserFilePath("VRX_05.DAT").string());
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(CheckBattleSaveFile(*loaded), BattleBlockFault::none);
+    ASSERT_EQ(ApplySaveBlock(*loaded), 1);
+    mw.m_restoreTurn = SaveBlockResumeWord(*loaded).value_or(0);
+    RecordPhases(mw, 4);
+    phases.clear();
+    paused = false;
+    mw.RestoreBattle(0, "vrx_05.dat");
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(phases, std::vector<std::string>{"4:4"});
+    EXPECT_EQ(mw.m_gameControl->turn, 4);
+    EXPECT_EQ(BuildSaveBlock(kSaveKindBattle), tables);
+    EXPECT_EQ(EncodeBattleBlock(CaptureBattleBlock(TheTacticalMap())), mapState);
+    EXPECT_EQ(mw.m_inBattle, 1);
+}
+
+// Damaged copies of a battle save are refused whole: the menu's check before the image is
+// applied finds each, and a restore from one shows its box and changes nothing of the battle.
+TEST_F(BattleLifeCycleTest, DamagedBattleSavesAreRefusedWhole) {
+    MainWindow& mw = Start();
+    StartDrill(mw);
+    RecordPhases(mw, 2);
+    ASSERT_TRUE(game->RunUntil([&] { return paused; }, std::chrono::seconds(30)));
+    const SaveBlock good = BuildBattleSaveFile(2, "drill");
+    const std::size_t image = 169445;
+    const std::uint16_t obstacles = le::Get16(&good[image + 100000]);
+    ASSERT_GT(obstacles, 0);
+
+    struct Case {
+        std::string name;
+        SaveBlock file;
+        BattleBlockFault fault;
+        std::string box;
+    };
+    auto cut = [&](std::size_t n) { return SaveBlock(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)); };
+    std::vector<Case> cases = {
+        {"no battle block", cut(image), BattleBlockFault::cellIndexCut, "TAC Read Error 1"},
+        {"cut in the cell index", cut(image + 4321), BattleBlockFault::cellIndexCut, "TAC Read Error 1"},
+        {"cut in the cell states", cut(image + 54321), BattleBlockFault::cellStatesCut, "TAC Read Error 2"},
+        {"cut before the count", cut(image + 100000), BattleBlockFault::countCut, "BTM file is broken."},
+        {"cut in the records", cut(good.size() - 2), BattleBlockFault::recordsCut, "BTM file is broken."},
+    };
+    SaveBlock outside = good;
+    outside[image + 100002] = 50;  // the first obstacle's column
+    cases.push_back(
+        {"an obstacle outside the map", outside, BattleBlockFault::obstacleOutsideMap, "BTM file is broken."});
+    SaveBlock unit300 = good;
+    le::Put16(&unit300[image + (20 * 50 + 20) * 4 + 2], 300);
+    cases.push_back({"unit number 300", unit300, BattleBlockFault::unitNumberTooLarge, "TAC Read Error 1"});
+
+    const SaveBlock tables = BuildSaveBlock(kSaveKindBattle);
+    const std::vector<std::uint8_t> mapState = EncodeBattleBlock(CaptureBattleBlock(TheTacticalMap()));
+    GameControl* control = mw.m_gameControl;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(plat::UserFilePath("VRX_06.DAT"), c.file);
+        EXPECT_EQ(CheckBattleSaveFile(c.file), c.fault);
+        testsupport::BoxRecorder boxes;
+        phases.clear();
+        mw.RestoreBattle(0, "VRX_06.DAT");
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{c.box});
+        EXPECT_TRUE(phases.empty());
+        EXPECT_EQ(mw.m_gameControl, control);
+        EXPECT_EQ(BuildSaveBlock(kSaveKindBattle), tables);
+        EXPECT_EQ(EncodeBattleBlock(CaptureBattleBlock(TheTacticalMap())), mapState);
+    }
+    // A slot that is not there is refused the same way.
+    testsupport::BoxRecorder boxes;
+    mw.RestoreBattle(0, "VRX_07.DAT");
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"VRX_07.DAT is not found."});
+    EXPECT_EQ(EncodeBattleBlock(CaptureBattleBlock(TheTacticalMap())), mapState);
+}
+
+// The end of a battle writes its result and the battle's image; the turn of the battle goes
+// into the image.
+TEST_F(BattleLifeCycleTest, TheEndOfABattleWritesTheResultAndTheImage) {
+    MainWindow& mw = Start();
+    StartDrill(mw);
+    for (const int result : {1, 0}) {
+        mw.m_gameControl->turn = 9 + result;
+        if (result == 0) {
+            mw.EndBattleResult0();
+        } else {
+            mw.EndBattleResult1();
+        }
+        EXPECT_EQ(FileBytes(plat::UserFilePath("Command.VRC")),
+                  (std::vector<std::uint8_t>{0, static_cast<std::uint8_t>(result)}));
+        const std::optional<SaveBlock> image = LoadFileToBlock(plat::UserFilePath("savedata.tmp").string());
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), 169445u);
+        g_savedBattleTurn = 0;
+        ASSERT_EQ(ApplySaveBlock(*image), 1);
+        EXPECT_EQ(g_savedBattleTurn, 9 + result);
+    }
+}
+
+// The return from a battle by what the result file holds.
+TEST_F(BattleLifeCycleTest, TheReturnFollowsTheResultFile) {
+    MainWindow& mw = Start();
+    ScenarioProgressTable[3].state = kScenarioSelectable;  // also in the saves the cases load
+    SaveBlock fieldSave = BuildSaveBlock(kSaveKindField);
+    SetSaveResumeWord(fieldSave, 1);
+    ASSERT_EQ(WriteBlockToFile(plat::UserFilePath("VRX_03.DAT").string(), fieldSave), 0);
+    SaveBlock selectSave = BuildSaveBlock(kSaveKindField);
+    ASSERT_EQ(WriteBlockToFile(plat::UserFilePath("VRX_04.DAT").string(), selectSave), 0);
+    ASSERT_EQ(WriteBattleSaveFile(plat::UserFilePath("VRX_08.DAT").string(), BuildSaveBlock(kSaveKindBattle)), 0);
+    WriteBytes(plat::UserFilePath("VRX_09.DAT"), std::vector<std::uint8_t>(43, 0));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> file;  // empty: no file
+        int skipped;
+        std::uint8_t progress;  // the drill's state afterwards
+        std::vector<std::string> screens;
+        bool quits;
+        bool title;
+    };
+    const Case cases[] = {
+        {"won", {0, 0}, 0, kScenarioWon, {"10 open"}, false, false},
+        {"lost", {0, 1}, 0, kScenarioLost, {"10 open"}, false, false},
+        {"skipped: the file is not read", {0, 1}, 1, kScenarioSelectable, {"9 open"}, false, false},
+        {"to the title and quit", {1, 0}, 0, kScenarioSelectable, {}, true, true},
+        {"to the title", {1, 5}, 0, kScenarioSelectable, {}, false, true},
+        {"load a field save from the squad screen", {2, 2}, 0, kScenarioSelectable, {"3 open"}, false, false},
+        {"load a field save from the scenario select", {2, 3}, 0, kScenarioSelectable, {"2 open"}, false, false},
+        {"load a battle save", {2, 7}, 0, kScenarioSelectable, {}, false, true},
+        {"load a slot that is not there", {2, 40}, 0, kScenarioSelectable, {}, false, true},
+        {"load a slot shorter than a header", {2, 8}, 0, kScenarioSelectable, {}, false, true},
+        {"an unknown command", {7, 0}, 0, kScenarioSelectable, {"10 open"}, false, false},
+        {"a file of one byte", {0}, 0, kScenarioSelectable, {}, true, false},
+        {"no file", {}, 0, kScenarioSelectable, {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::RemoveMessages(0, std::numeric_limits<plat::UINT>::max());
+        std::filesystem::remove(plat::UserFilePath("Command.VRC"));
+        if (!c.file.empty()) WriteBytes(plat::UserFilePath("Command.VRC"), c.file);
+        ScenarioProgressTable[3].state = kScenarioSelectable;
+        CurrentScenario = 3;
+        mw.m_gameActive = 1;
+        g_quitFlag = 0;
+        parts.screens.clear();
+        testsupport::BoxRecorder boxes;
+        parts.ReturnFromBattle(mw, c.skipped);
+        EXPECT_EQ(ScenarioProgressTable[3].state, c.progress);
+        std::vector<std::string> opened;
+        for (const std::string& s : parts.screens) {
+            if (s.find("open") != std::string::npos) opened.push_back(s);
+        }
+        EXPECT_EQ(opened, c.screens);
+        EXPECT_EQ(g_quitFlag.load() != 0, c.quits);
+        plat::MSG msg;
+        EXPECT_EQ(plat::PeekMessage(&msg, mw.Handle(), plat::WM_CLOSE, plat::WM_CLOSE, plat::PM_REMOVE), c.quits);
+        EXPECT_EQ(mw.m_gameActive == 0, c.title);
+        for (const int type : {2, 3, 9, 10}) parts.ShowScreen(mw, type, 0);
+    }
+    g_quitFlag = 0;
+}
+
+TEST(BattleMusicTest, EachScenarioHasItsTrack) {
+    const struct {
+        int scenario;
+        int track;
+    } cases[] = {{18, 2},  {32, 5},  {36, 5},  {39, 5}, {42, 5}, {37, 10}, {15, 6}, {16, 6}, {19, 6},  {31, 6},
+                 {17, 10}, {38, 10}, {43, 10}, {1, 11}, {3, 11}, {14, 11}, {0, 1},  {44, 1}, {126, 1}, {-1, 1}};
+    for (const auto& c : cases) EXPECT_EQ(BattleTrackOfScenario(c.scenario), c.track) << c.scenario;
+}
+
+}  // namespace
