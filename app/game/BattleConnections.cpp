@@ -7,6 +7,7 @@
 #include "battle/turns/ArriveWindow.h"
 #include "battle/turns/EnemyWindow.h"
 #include "battle/turns/PlayerWindow.h"
+#include "render/QZDraw.h"
 
 void ConnectBattleServices(MainWindow& window) {
     BattleServices& s = TheBattleServices();
@@ -18,6 +19,25 @@ void ConnectBattleServices(MainWindow& window) {
     }
     if (PlayerWindow* player = window.m_playerWindow) s.startPlayerTurn = [player] { player->StartTurn(); };
     if (EnemyWindow* enemy = window.m_enemyWindow) s.startEnemyPhase = [enemy] { enemy->StartPhase(); };
+
+    // The scene: the range layer of the battle rules' highlights and the unit markers.
+    s.clearRangeLayer = [] {
+        if (g_draw) g_draw->Scope().Layer(0).Clear();
+    };
+    s.setRangeLayerColour = [](std::uint32_t argb) {
+        if (!g_draw) return;
+        CScopeLayer& layer = g_draw->Scope().Layer(0);
+        layer.SetLook(layer.Texture(), argb, layer.Value());
+    };
+    s.addRangeCell = [](int x, int y) {
+        if (g_draw) g_draw->Scope().Layer(0).AddCell(x, y);
+    };
+    s.removeRangeCell = [](int x, int y) {
+        if (g_draw) g_draw->Scope().Layer(0).RemoveCell(x, y);
+    };
+    s.rebuildUnitMarkers = [] {
+        if (g_draw) g_draw->UnitMarkers().MarkDirty();
+    };
 }
 
 void DisconnectBattleServices() {
@@ -28,4 +48,9 @@ void DisconnectBattleServices() {
     s.placeEnemyArrivals = nullptr;
     s.startPlayerTurn = nullptr;
     s.startEnemyPhase = nullptr;
+    s.clearRangeLayer = nullptr;
+    s.setRangeLayerColour = nullptr;
+    s.addRangeCell = nullptr;
+    s.removeRangeCell = nullptr;
+    s.rebuildUnitMarkers = nullptr;
 }

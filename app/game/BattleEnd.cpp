@@ -29,6 +29,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/UserFiles.h"
+#include "render/QZDraw.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ void GameAssembly::EndBattleResult(MainWindow& window, int result) {
 }
 
 void GameAssembly::EndTactics(MainWindow& window) {
+    if (g_draw != nullptr) g_draw->Terrain().Show(0);
+    ClearFixedMarks();
     DisconnectBattleServices();
     Delete(window.m_hexMap);
     Delete(window.m_unitData);

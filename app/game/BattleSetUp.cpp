@@ -31,6 +31,7 @@
 #include "campaign/ScenarioHostServices.h"
 #include "campaign/tables/CampaignState.h"
 #include "campaign/tables/EventFlagTable.h"
+#include "campaign/tables/PlacePictures.h"
 #include "media/Dib.h"
 #include "media/Music.h"
 #include "media/SoundSwitches.h"
@@ -98,6 +99,21 @@ void BuildBattleFrame(MainWindow& window) {
     window.m_inBattle = 1;
 }
 
+// The player's first main unit on the map, for the view to start on.
+void CentreOnFirstMainUnit() {
+    for (int n = 1; n <= 61; n += 3) {
+        if (!IsUnitNumberOnMap(n)) continue;
+        const UnitRecord& unit = BattleUnitTable[static_cast<std::size_t>(n)];
+        if (g_draw != nullptr) g_draw->Camera().MoveTo(static_cast<float>(unit.cellX), static_cast<float>(unit.cellY));
+        return;
+    }
+}
+
+// The map just loaded goes to the draw system.
+void LoadMapIntoScene(int mapNo) {
+    if (g_draw != nullptr) g_draw->Terrain().LoadMap(mapNo);
+}
+
 bool IsTempImage(const std::string& path) {
     const std::filesystem::path p(plat::ToSlashes(path));
     std::string ext = p.extension().string();
@@ -110,6 +126,23 @@ bool IsTempImage(const std::string& path) {
 constexpr int kLargestMap = kMaxMapSide;
 
 }  // namespace
+
+void ClearFixedMarks() {
+    if (g_draw == nullptr) return;
+    for (int y = 0; y < kMaxMapSide; ++y) {
+        for (int x = 0; x < kMaxMapSide; ++x) g_draw->EffectMarks().SetFixed(x, y, 0);
+    }
+}
+
+void SetFixedMarksOf(const TacticalMap& map) {
+    if (g_draw == nullptr) return;
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
+            const int effect = map.StateAt(x, y)->effectType & 0xFF;
+            if (effect != 0) g_draw->EffectMarks().SetFixed(x, y, effect);
+        }
+    }
+}
 
 int BattleTrackOfScenario(int s) {
     if (s == 18) return 2;
@@ -205,6 +238,7 @@ void GameAssembly::StartBattle(MainWindow& window, int scenario, const char* pat
         window.SetTitleMode(0);
     }
     if (r != Restore::started) return;
+    LoadMapBackground();
     window.m_animation->effectOn = ReadSettingDword("EFFECT", 1) != 0 ? 1 : 0;
     window.m_inBattle = 1;
 }
@@ -225,6 +259,7 @@ GameAssembly::Restore GameAssembly::RestoreOnMap(MainWindow& window, int scenari
             return Restore::ended;
         }
         CurrentScenario = static_cast<std::uint8_t>(scenario);
+        LoadMapIntoScene(scenario);
         control.turn = 0;
         control.phase = 0;
     } else {
@@ -244,6 +279,7 @@ GameAssembly::Restore GameAssembly::RestoreOnMap(MainWindow& window, int scenari
             EndProgram(window);
             return Restore::ended;
         }
+        LoadMapIntoScene(CurrentScenario);
         if (slot) {
             TacticalMap& map = TheTacticalMap();
             const BattleBlockFault fault = CheckBattleBlockFits(*read.block, map.width, map.height);
@@ -253,7 +289,9 @@ GameAssembly::Restore GameAssembly::RestoreOnMap(MainWindow& window, int scenari
                 window.SetTitleMode(0);
                 return Restore::ended;
             }
+            ClearFixedMarks();
             ApplyBattleBlock(*read.block, map);
+            SetFixedMarksOf(map);
             control.phase = GameControl::kPhasePlayerTurn;
             restored = 1;
         } else if (g_savedBattleTurn != 0) {
@@ -266,6 +304,13 @@ GameAssembly::Restore GameAssembly::RestoreOnMap(MainWindow& window, int scenari
         control.turn = window.m_restoreTurn;
     }
     window.m_mapScroll = 1;
+    if (g_draw != nullptr) {
+        g_draw->ObjectList().MarkDirty();
+        g_draw->UnitMarkers().MarkDirty();
+        g_draw->CellMask().MarkDirty();
+        g_draw->Terrain().Show(1);
+    }
+    CentreOnFirstMainUnit();
 
     window.FadeOut(1);
     StopMusic();
@@ -273,6 +318,7 @@ GameAssembly::Restore GameAssembly::RestoreOnMap(MainWindow& window, int scenari
     window.RemoveControls(1);
     window.LockRenderer(0);
     BuildBattleFrame(window);
+    LoadMapBackground();
     plat::SendMessage(control.Handle(), MSG_BATTLE_STEP, static_cast<plat::WPARAM>(restored), 0);
     return Restore::started;
 }

@@ -8,6 +8,7 @@
 #include "battle/rules/BattleBlock.h"
 
 class MainWindow;
+struct TacticalMap;
 
 // The music track of a scenario's battle.
 int BattleTrackOfScenario(int scenario);
@@ -20,6 +21,11 @@ bool CreateBattleObjects(MainWindow& window);
 // battle, filled from the objects that exist; emptied again at the teardown.
 void ConnectBattleServices(MainWindow& window);
 void DisconnectBattleServices();
+
+// The battle map in the draw system's scene: the fixed marks of the cells' effects cleared over
+// the whole 50 x 50 grid, or set from the effect of each cell of the map.
+void ClearFixedMarks();
+void SetFixedMarksOf(const TacticalMap& map);
 
 // The battle block of a slot file, checked for a map of this size: the block, or the text of
 // the box that refuses it ("%s is not found." for a file that is not there).

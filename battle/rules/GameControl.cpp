@@ -15,6 +15,7 @@
 GameControl::GameControl(MainWindow* mainWindow) : m_mainWindow(mainWindow) {
     ResetQueue();
     CreateMessageWindow(mainWindow ? mainWindow->Handle() : 0);
+    TheSceneServices().unitMarkInfo = [this](int unit, UnitMarkerInfo& info) { return GetUnitMarkInfo(unit, info); };
 }
 
 GameControl::~GameControl() = default;
@@ -35,7 +36,10 @@ plat::LRESULT GameControl::WindowProc(plat::UINT message, plat::WPARAM wParam, p
     return plat::Window::WindowProc(message, wParam, lParam);
 }
 
-void GameControl::OnFinalRelease() { delete this; }
+void GameControl::OnFinalRelease() {
+    TheSceneServices().unitMarkInfo = nullptr;
+    delete this;
+}
 
 namespace {
 

@@ -13,23 +13,11 @@
 #include <cstdint>
 
 #include "platform/Window.h"
+#include "render/SceneServices.h"
 
 class CUnitData;
 class MainWindow;
 struct UnitRecord;
-
-// What the unit markers of the scene show of one unit (GetUnitMarkInfo).
-struct UnitMarkInfo {
-    std::uint8_t kind = 0;  // marker picture (MachineTable byte 53); 0 for an unidentified enemy
-    std::uint8_t reserved = 0;
-    std::uint16_t hp = 0;
-    std::uint8_t hpState = 0;  // 5 normal, 2 at or below 30 % of maxHp, 3 an identified enemy
-    std::uint8_t points = 0;   // ap, or pp in the enemy turn
-    std::uint8_t hide = 0;     // 0; 1 invisible; 3 sensed under Danger Call
-    std::uint8_t flags = 0;    // bits: 0 blocking condition, 1 armed reaction, 2 concealed, 3 carrying
-
-    bool operator==(const UnitMarkInfo&) const = default;
-};
 
 // GetUnitMarkInfo's answers: which parts of the record are valid.
 inline constexpr int kMarkNone = 0;
@@ -89,7 +77,12 @@ public:
     void PlaceScenarioUnits();
 
     // ---- unit markers (GameControlMarks.cpp)
-    int GetUnitMarkInfo(int unitNumber, UnitMarkInfo& info) const;
+    // What the scene's marker of a unit shows (kind 0 for an unidentified enemy; hpState 5
+    // normal, 2 at or below 30 % of maxHp, 3 an identified enemy; points ap, pp in the enemy
+    // turn; hide 1 invisible, 3 sensed under Danger Call; flags bit 0 a blocking condition, 1 an
+    // armed reaction, 2 concealed, 3 carrying), and which parts are valid (kMark...). The
+    // controller answers the scene's marker entry while it exists.
+    int GetUnitMarkInfo(int unitNumber, UnitMarkerInfo& info) const;
 
     // ---- sight and find state
     // Rebuilds one side's view of the map from scratch.

@@ -5,6 +5,7 @@
 //   PlaceUnitNear                the unit's own cell when free and open to it, else (with
 //                                search) the first such cell within 20 steps; no close combat
 //   TurnUpkeep, ProcessHeldUnits nothing: conditions and cell effects do not run out
+#include "battle/rules/BattleServices.h"
 #include "battle/rules/GameControl.h"
 #include "battle/rules/HexMap.h"
 #include "battle/rules/TacticalMap.h"
@@ -34,6 +35,7 @@ int GameControl::PlaceUnitNear(UnitRecord& unit, int search, int fight, int figh
     (void)fight;
     (void)fightToEnd;
     if (!Units().IsOnMapActive(unit)) return 0;
+    if (TheBattleServices().rebuildUnitMarkers) TheBattleServices().rebuildUnitMarkers();
     TacticalMap& map = TheTacticalMap();
     const CHexMap hex(&map);
     const int number = Units().UnitNumber(unit);

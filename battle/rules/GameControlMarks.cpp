@@ -17,7 +17,7 @@ int GameControl::HasArmedReaction(const UnitRecord& unit) {
     return 0;
 }
 
-int GameControl::GetUnitMarkInfo(int unitNumber, UnitMarkInfo& info) const {
+int GameControl::GetUnitMarkInfo(int unitNumber, UnitMarkerInfo& info) const {
     info = {};
     if (unitNumber < 1 || unitNumber >= static_cast<int>(kBattleUnitRows)) return kMarkNone;
     const UnitRecord& unit = BattleUnitTable[static_cast<std::size_t>(unitNumber)];

@@ -1,15 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "battle/rules/GameControl.h"
 #include "battle/rules/UnitTables.h"
 #include "party/tables/MachineTable.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "render/SceneServices.h"
 #include "tests/support/battle/BattleGlobals.h"
 
 namespace {
+
+struct Mark {
+    std::uint8_t kind, reserved;
+    std::uint16_t hp;
+    std::uint8_t hpState, points, hide, flags;
+    bool operator==(const Mark&) const = default;
+};
+Mark Of(const UnitMarkerInfo& i) { return {i.kind, i.reserved, i.hp, i.hpState, i.points, i.hide, i.flags}; }
+std::ostream& operator<<(std::ostream& o, const Mark& m) {
+    return o << int{m.kind} << "/" << m.hp << "/" << int{m.hpState} << "/" << int{m.points} << "/" << int{m.hide} << "/"
+             << int{m.flags};
+}
 
 constexpr std::uint8_t kPlayerMachine = 8;
 constexpr std::uint8_t kEnemyMachine = 41;
@@ -42,7 +56,7 @@ TEST(UnitMarkInfoTest, WhatTheMarkerShows) {
         std::function<void(UnitRecord&)> change;
         int phase;
         int answer;
-        UnitMarkInfo info;
+        Mark info;
     };
     const Case cases[] = {
         {"player", kPlayerMachine, [](UnitRecord&) {}, 4, kMarkPlayerUnit, {playerPicture, 0, 50, 5, 12, 0, 0}},
@@ -149,14 +163,21 @@ TEST(UnitMarkInfoTest, WhatTheMarkerShows) {
         BattleUnitTable[90] = Unit(c.machine);
         c.change(BattleUnitTable[90]);
         control->phase = static_cast<std::uint8_t>(c.phase);
-        UnitMarkInfo info;
+        UnitMarkerInfo info;
         info.kind = 99;  // filled afresh every time
         EXPECT_EQ(control->GetUnitMarkInfo(90, info), c.answer) << c.name;
-        EXPECT_EQ(info, c.info) << c.name;
+        EXPECT_EQ(Of(info), c.info) << c.name;
     }
-    UnitMarkInfo info;
+    UnitMarkerInfo info;
     for (const int n : {0, -1, 256}) EXPECT_EQ(control->GetUnitMarkInfo(n, info), kMarkNone) << n;
+
+    // The scene asks the controller for its markers while it exists.
+    BattleUnitTable[90] = Unit(kPlayerMachine);
+    ASSERT_TRUE(TheSceneServices().unitMarkInfo);
+    EXPECT_EQ(TheSceneServices().unitMarkInfo(90, info), kMarkPlayerUnit);
+    EXPECT_EQ(info.hp, 50);
     plat::SendMessage(control->Handle(), plat::WM_CLOSE);
+    EXPECT_FALSE(TheSceneServices().unitMarkInfo);
 }
 
 }  // namespace
