@@ -3,9 +3,9 @@
 #include <cerrno>
 
 #include "battle/rules/TacticalMap.h"
-#include "campaign/AtomicFile.h"
 #include "campaign/SaveFile.h"
 #include "campaign/SaveNotice.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathResolve.h"
 
 SaveBlock BuildBattleSaveFile(std::uint16_t turn, std::string_view titleCp932) {
@@ -20,7 +20,7 @@ SaveBlock BuildBattleSaveFile(std::uint16_t turn, std::string_view titleCp932) {
 int WriteBattleSaveFile(std::string_view fileName, std::span<const std::uint8_t> file) {
     int error = EINVAL;
     if (!fileName.empty() && file.size() >= static_cast<std::size_t>(kSaveBlockSize)) {
-        error = WriteFileAtomically(plat::ResolveForWrite(fileName), file);
+        error = plat::WriteFileAtomically(plat::ResolveForWrite(fileName), file);
     }
     if (error == 0) return 0;
     const int notice = SaveWriteNoticeFor(error);

@@ -1,7 +1,8 @@
 // The battle set-ups of the sample scenarios in "data\scndat.pck": entry n is scenario n's
 // battle as it starts straight from its set-up (the developer's start, without a campaign): the
-// player's party ready on its side of the map, enemy squads on the map and arriving later, the
-// squads' mission rows and the characters. Entries 0-2 are empty (those scenarios have none).
+// scenario's initial data (its squads, the enemy units arriving in waves, the mission rows) with
+// the new game's party sent out and ready near its arrival point, and the characters. Entries
+// 0-2 are empty (those scenarios have none).
 #pragma once
 
 #include <vector>

@@ -1,71 +1,26 @@
-// The battle set-ups of the sample scenarios ("data\scndat.pck"). The drill: the party on the
-// training ground east of the yard meets trolls and an ogre coming from across the river, with
-// more behind them. The raid: raiders come down on the village from the fort and from the road
-// in the east while the party holds the fields west of the village.
+// The battle set-ups of the sample scenarios ("data\scndat.pck"): each is the scenario's initial
+// data (its squads, enemy units and mission rows) with the party that a new game starts with
+// already sent out, standing ready on open ground at the squads' arrival points, and the
+// characters as built into the program.
 #include "tools/sample/SampleBattles.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 #include "battle/rules/HexMap.h"
-#include "battle/rules/Init.h"
 #include "battle/rules/TacticalMap.h"
-#include "battle/rules/UnitData.h"
 #include "party/tables/MachineTable.h"
-#include "party/tables/WeaponTable.h"
 #include "platform/RecordCodec.h"
 #include "tools/PackWriter.h"
 #include "tools/SampleMaps.h"
 #include "tools/sample/SampleParty.h"
+#include "tools/sample/SampleScenarioData.h"
 
 namespace tools {
 namespace {
 
-constexpr int kDrill = 3;
-constexpr int kRaid = 4;
-constexpr int kPlayerMission = 1;
-constexpr int kEnemyMission = 2;
-constexpr int kFirstEnemyRow = 80;
-
-// Natural weapons of the monsters: fists, body slam, claws, fangs and thrown rocks.
-constexpr std::uint8_t kFist = 44;
-constexpr std::uint8_t kBodySlam = 52;
-constexpr std::uint8_t kClaw = 45;
-constexpr std::uint8_t kFang = 51;
-constexpr std::uint8_t kRock = 40;
-
-struct EnemyKind {
-    std::uint8_t machine;
-    std::uint8_t weapons[2];
-};
-constexpr EnemyKind kTroll{40, {kFist, kRock}};
-constexpr EnemyKind kOgre{41, {kBodySlam, kFist}};
-constexpr EnemyKind kCrag{42, {kClaw, 0}};
-constexpr EnemyKind kHound{49, {kFang, 0}};
-constexpr EnemyKind kBrute{45, {kFist, kRock}};
-
-// An enemy squad: where it stands (an index into the map's enemy areas), after how many turns
-// it arrives (0: on the map at the start) and who is in it.
-struct EnemySquad {
-    int area;
-    std::uint8_t wait;
-    bool concealed;
-    std::vector<EnemyKind> members;
-};
-
-// The enemy's knight rows: the enemy characters of the built-in table, in order.
-constexpr std::uint8_t kEnemyKnights[] = {104, 106, 108, 110, 116, 122, 124, 126, 128, 130, 136, 138, 140, 142};
-
-std::vector<EnemySquad> EnemySquadsOf(int scenario) {
-    if (scenario == kDrill) {
-        return {{0, 0, false, {kTroll, kTroll, kOgre, kCrag}},
-                {0, 3, false, {kTroll, kCrag, kCrag}},
-                {0, 6, false, {kOgre, kTroll, kBrute}}};
-    }
-    return {{0, 0, false, {kOgre, kBrute, kCrag}},
-            {1, 0, false, {kHound, kHound, kCrag}},
-            {1, 4, true, {kOgre, kTroll, kHound, kBrute}}};
-}
+constexpr int kPartyMission = 1;
+constexpr int kKnights = 6;
 
 // The sample map as the battle loads it.
 TacticalMap MapOf(int scenario) {
@@ -84,50 +39,42 @@ TacticalMap MapOf(int scenario) {
     return map;
 }
 
-// Open cells of an area, every other column and row so that units stand apart, in row order;
-// only cells the machine can stand on and no unit has taken.
+// Free cells a machine can stand on, nearest to a point first (the map's own ring order),
+// skipping the neighbours of cells already taken so that the units stand apart.
 class CellPicker {
 public:
-    explicit CellPicker(int scenario) : m_map(MapOf(scenario)), m_hex(&m_map) {}
-
-    SampleCell Take(const MapArea& area, std::uint8_t machineId) {
-        const MachineRecord& machine = MachineTable[machineId];
-        for (int y = area.top; y <= area.bottom; y += 2) {
-            for (int x = area.left; x <= area.right; x += 2) {
-                const int index = m_map.IndexOf(x, y);
-                if (x < 1 || y < 1 || x > 48 || y > 48 || index < 0 || m_map.UnitAt(x, y) != 0) continue;
-                if (m_hex.CellMoveCost(machine.moveClass, 0, index, machine.attribute) == 0) continue;
-                m_map.SetUnitAt(x, y, 1);
-                return {x, y};
-            }
+    CellPicker(int scenario, const BattleUnitRows& units) : m_map(MapOf(scenario)), m_hex(&m_map) {
+        for (std::size_t n = 1; n < units.size(); ++n) {
+            if (units[n].inBattle != 0) m_map.SetUnitAt(units[n].cellX, units[n].cellY, static_cast<std::uint16_t>(n));
         }
-        throw std::runtime_error("sample battle: no open cell left in an area");
+    }
+
+    SampleCell Near(int x, int y, std::uint8_t machineId) {
+        const MachineRecord& machine = MachineTable[machineId];
+        const std::unique_ptr<CCellList> cells = m_hex.CellsWithin(x, y, 10);
+        for (const CellRecord* c : cells->Records()) {
+            const int index = m_map.IndexOf(c->x, c->y);
+            if (c->x < 1 || c->y < 1 || c->x > 48 || c->y > 48 || m_map.UnitAt(c->x, c->y) != 0) continue;
+            if (m_hex.CellMoveCost(machine.moveClass, 0, index, machine.attribute) == 0 || NextToATakenCell(*c))
+                continue;
+            m_map.SetUnitAt(c->x, c->y, 1);
+            return {c->x, c->y};
+        }
+        throw std::runtime_error("sample battle: no open cell near an arrival point");
     }
 
 private:
+    bool NextToATakenCell(const CellRecord& c) const {
+        for (int d = 0; d < 6; ++d) {
+            const plat::POINT n = CHexMap::Neighbour(c.Point(), d);
+            if (m_map.UnitAt(n.x, n.y) != 0) return true;
+        }
+        return false;
+    }
+
     TacticalMap m_map;
     CHexMap m_hex;
 };
-
-WeaponSlot FreshSlot(std::uint8_t id) {
-    if (id == 0) return {};
-    const WeaponRecord& w = WeaponTable[id];
-    return WeaponSlot{id, w.durability, 0, w.rounds, w.initialHand, 0, 0, w.spellCharges};
-}
-
-MissionRecord Mission(std::uint32_t number, const std::vector<MapArea>& areas) {
-    MissionRecord m;
-    m.recordNumber = number;
-    m.earliestTurn = 1;
-    m.latestTurn = 1;
-    m.arrivalMode = 0;  // on the members' own cells
-    m.maxMembers = 16;
-    m.minMembers = 1;
-    for (std::size_t i = 0; i < areas.size() && i < m.arrivalPoints.size(); ++i) {
-        m.arrivalPoints[i] = {(areas[i].left + areas[i].right) / 2, (areas[i].top + areas[i].bottom) / 2};
-    }
-    return m;
-}
 
 }  // namespace
 
@@ -139,48 +86,23 @@ Bytes SampleBattleSetUp::Encode() const {
     return b;
 }
 
-std::vector<int> SampleBattleScenarios() { return {kDrill, kRaid}; }
+std::vector<int> SampleBattleScenarios() { return {3, 4}; }
 
 SampleBattleSetUp SampleBattleSetUpOf(int scenario) {
     SampleBattleSetUp s;
-    const std::vector<int> scenarios = SampleBattleScenarios();
-    if (std::find(scenarios.begin(), scenarios.end(), scenario) == scenarios.end()) return s;
-    const SampleMapFeatures features = SampleMapFeaturesOf(scenario);
+    const std::unique_ptr<ScenarioInitImage> init = SampleScenarioInitImage(scenario);
+    if (!init) return s;
+    s.units = init->units;
+    s.squads = init->squads;
+    s.missions = init->missions;
     s.characters = BuiltInCharacterTable();
-    s.missions[kPlayerMission] = Mission(kPlayerMission, features.playerAreas);
-    s.missions[kEnemyMission] = Mission(kEnemyMission, features.enemyAreas);
 
-    CellPicker cells(scenario);
-    SampleCell party[6];
-    for (int k = 0; k < 6; ++k) party[k] = cells.Take(features.playerAreas[0], KnightUnitTable[k + 1].machineType);
-    PutSamplePartyReady(s.squads, s.units, kPlayerMission, party);
-
-    const CUnitData units(UnitDataTables{&s.units, &s.characters, &MachineTable, &ItemTable, &WeaponTable, &s.squads,
-                                         &CombatOptionTable, &MagicTable, &s.missions});
-    int row = kFirstEnemyRow;
-    std::size_t knight = 0;
-    int squadRow = 8;
-    for (const EnemySquad& e : EnemySquadsOf(scenario)) {
-        SquadRecord& squad = s.squads[static_cast<std::size_t>(squadRow++)];
-        squad.missionRow = kEnemyMission;
-        squad.wait = e.wait;
-        squad.concealedArrival = e.concealed ? 1 : 0;
-        squad.startPoint = static_cast<std::uint8_t>(e.area);
-        for (std::size_t m = 0; m < e.members.size(); ++m) {
-            UnitRecord& u = s.units[static_cast<std::size_t>(row)];
-            u.machineType = e.members[m].machine;
-            u.knight = kEnemyKnights[knight++ % std::size(kEnemyKnights)];
-            u.weapons[0] = FreshSlot(e.members[m].weapons[0]);
-            u.weapons[1] = FreshSlot(e.members[m].weapons[1]);
-            u.inBattle = 1;
-            u.appeared = e.wait == 0 ? 1 : 0;
-            const SampleCell c = cells.Take(features.enemyAreas[static_cast<std::size_t>(e.area)], u.machineType);
-            u.cellX = c.x;
-            u.cellY = c.y;
-            CInit::InitBattleUnit(u, units);
-            squad.members[m] = static_cast<std::uint8_t>(row++);
-        }
-    }
+    // The party around the first squad's arrival point, as a sortie and its arrival put it.
+    const ArrivalPoint point = s.missions[kPartyMission].arrivalPoints[0];
+    CellPicker picker(scenario, s.units);
+    SampleCell cells[kKnights];
+    for (int k = 0; k < kKnights; ++k) cells[k] = picker.Near(point.x, point.y, KnightUnitTable[k + 1].machineType);
+    PutSamplePartyReady(s.squads, s.units, kPartyMission, cells);
     return s;
 }
 

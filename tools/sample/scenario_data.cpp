@@ -15,6 +15,7 @@
 #include "platform/RecordCodec.h"
 #include "platform/Types.h"
 #include "tools/FileRegistry.h"
+#include "tools/sample/SampleScenarioData.h"
 
 namespace {
 
@@ -193,10 +194,16 @@ std::unique_ptr<ScenarioInitImage> Build(const SampleScenario& s) {
 
 }  // namespace
 
+std::unique_ptr<ScenarioInitImage> tools::SampleScenarioInitImage(int scenario) {
+    if (scenario == 3) return Build(Drill());
+    if (scenario == 4) return Build(Raid());
+    return nullptr;
+}
+
 static tools::RegisterSample reg("scenario data", [](const std::filesystem::path& root) {
-    for (const SampleScenario& s : {Drill(), Raid()}) {
-        std::string name = ScenarioInitDataName(s.number);
+    for (const int number : {3, 4}) {
+        std::string name = ScenarioInitDataName(number);
         std::replace(name.begin(), name.end(), '\\', '/');
-        tools::WriteFileBytes(root / name, rec::Encode(*Build(s)));
+        tools::WriteFileBytes(root / name, rec::Encode(*tools::SampleScenarioInitImage(number)));
     }
 });

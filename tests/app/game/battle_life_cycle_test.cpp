@@ -242,11 +242,11 @@ TEST_F(BattleLifeCycleTest, ThePartyAndTheEnemyArriveInTheirTurns) {
         EXPECT_EQ(u.ap, u.maxAp) << n;
         EXPECT_GT(u.hp, 0) << n;
     }
-    for (const std::uint8_t n : SquadTable[9].members) {  // due at the enemy's arrivals of turn 3
+    for (const std::uint8_t n : SquadTable[9].members) {  // due at the enemy's arrivals of turn 2
         if (n == 0) continue;
         EXPECT_EQ(map.UnitAt(BattleUnitTable[n].cellX, BattleUnitTable[n].cellY), n) << int{n};
     }
-    for (const std::uint8_t n : SquadTable[10].members) {  // due in turn 6
+    for (const std::uint8_t n : SquadTable[10].members) {  // due in turn 5
         if (n != 0) EXPECT_EQ(BattleUnitTable[n].appeared, 0) << int{n};
     }
 }
