@@ -74,6 +74,8 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
+    // The scenario services find the window through this; it must not outlive it.
+    if (g_mainWindow == this) g_mainWindow = nullptr;
     if (Handle() != 0) DestroyWindow();
     // A program that ended without the close (an unrecoverable device quits the loop) still
     // lets go of everything before its window goes.

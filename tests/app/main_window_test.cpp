@@ -471,3 +471,12 @@ TEST_F(MainWindowTest, TheTitleFrameShowsItsButtonsFromTheControlPicture) {
     EXPECT_EQ(Pixel(*mw.m_frontPicture, 560, 192), expected);
     EXPECT_NE(Pixel(*mw.m_frontPicture, 560, 192), Pixel(*mw.m_backPicture, 560, 192));
 }
+
+// The scenario services' copy of the main window does not outlive the window.
+TEST_F(MainWindowTest, TheWindowsGlobalCopyGoesWithIt) {
+    MainWindow& mw = Start();
+    g_mainWindow = &mw;
+    EXPECT_EQ(game->Close(), 0);
+    game.reset();
+    EXPECT_EQ(g_mainWindow, nullptr);
+}

@@ -193,6 +193,14 @@ TEST_F(MapTest, DrillBreaksTheGateAnEnemyStandsNextToOnTheGamesMap) {
     for (const plat::POINT gate : drill::GateCells()) map.ObstacleCellAt(gate.x, gate.y)->hp = 5;
     SquadTable = {};
     SquadTable[8].members[0] = 81;
+    // The party is on the map, so the drill is not lost to the beaten test.
+    SquadTable[1].members[0] = 1;
+    UnitRecord& knight = BattleUnitTable[1];
+    knight.machineType = 8;
+    knight.inBattle = knight.appeared = 1;
+    knight.hp = 10;
+    knight.cellX = knight.cellY = 40;
+    map.SetUnitAt(40, 40, 1);
     BattleUnitTable[81].knight = 200;
     CharacterTable[200].enemy = 1;
     // Two steps from every gate but (11, 24), whose lower-right neighbour on its even row is (11, 25).
