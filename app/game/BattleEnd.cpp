@@ -161,10 +161,15 @@ void GameAssembly::ReturnFromBattle(MainWindow& window, int skipped) {
 
 void GameAssembly::OnMapCellClicked(MainWindow& window, int x, int y, int flags, int column, int row) {
     if (window.m_gameControl == nullptr) return;
+    if (UnitAtCell(column, row) != 0) window.DrawCellInfo(MainWindow::kMapHotSpot);
     switch (window.m_gameControl->phase) {
         case GameControl::kPhasePlayerTurn:
             if (window.m_playerWindow != nullptr) window.m_playerWindow->OnMapClick(x, y, flags, column, row);
             break;
         default: break;
     }
+}
+
+int GameAssembly::BattleTurn(const MainWindow& window) const {
+    return window.m_gameControl != nullptr ? window.m_gameControl->turn : 0;
 }

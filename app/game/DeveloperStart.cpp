@@ -14,8 +14,10 @@
 #include "media/Dib.h"
 #include "render/QZDraw.h"
 
-int ShowMapRequest() {
-    const char* value = std::getenv(kShowMapVariable);
+int ShowMapRequest() { return DeveloperRequest(kShowMapVariable); }
+
+int DeveloperRequest(const char* variable) {
+    const char* value = std::getenv(variable);
     if (!value || !*value || std::strlen(value) > 2) return 0;
     int n = 0;
     for (const char* c = value; *c; ++c) {
@@ -52,6 +54,10 @@ bool ShowMapInBattleFrame(MainWindow& window, int n) {
 }
 
 bool GameAssembly::DeveloperStart(MainWindow& window) {
+    if (const int scenario = DeveloperRequest(kStartBattleVariable)) {
+        RestoreBattle(window, scenario, nullptr);  // as message 50001 asks for it
+        return window.m_inBattle != 0;
+    }
     const int n = ShowMapRequest();
     return n != 0 && ShowMapInBattleFrame(window, n);
 }

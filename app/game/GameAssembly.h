@@ -32,6 +32,7 @@ public:
 
     // ---- the battle map's input (BattleEnd.cpp)
     void OnMapCellClicked(MainWindow& window, int x, int y, int flags, int column, int row) override;
+    int BattleTurn(const MainWindow& window) const override;
 
 private:
     // The battle objects made, the battle started or restored on its map, the effect switch

@@ -73,6 +73,7 @@ int GameControl::StepPhase(int resume) {
             if (services.showStatusPanel) services.showStatusPanel();
             if (services.redrawMinimap) services.redrawMinimap(1);
         }
+        if (m_mainWindow != nullptr) m_mainWindow->DrawCellInfo(0);
     }
 
     switch (phase) {
@@ -139,7 +140,10 @@ void GameControl::StepEnemyTurnStart() {
     PostStep(Handle());
 }
 
-void GameControl::NextTurn() { ++turn; }
+void GameControl::NextTurn() {
+    ++turn;
+    if (m_mainWindow != nullptr) m_mainWindow->DrawTurnNumber(turn);
+}
 
 void GameControl::EndBattle(int result) {
     BattleServices& services = TheBattleServices();

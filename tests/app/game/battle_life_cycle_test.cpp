@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "app/GameParts.h"
+#include "app/GuiManager.h"
 #include "app/MainWindow.h"
 #include "app/PrivateMessages.h"
 #include "app/TickTimer.h"
 #include "app/game/BattleResultFile.h"
 #include "app/game/BattleSetUp.h"
+#include "app/game/DeveloperStart.h"
 #include "app/game/GameAssembly.h"
 #include "battle/rules/BattleBlock.h"
 #include "battle/rules/BattleServices.h"
@@ -43,6 +45,7 @@
 #include "platform/UserFiles.h"
 #include "platform/Window.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/TempSettingsDir.h"
 #include "tests/support/app/SampleGame.h"
 #include "tests/support/battle/BattleMapFixture.h"
 #include "tools/FileRegistry.h"
@@ -234,6 +237,7 @@ TEST_F(BattleLifeCycleTest, ThePartyAndTheEnemyArriveInTheirTurns) {
     RecordPhases(mw, 4);
     ASSERT_TRUE(game->RunUntil([&] { return paused; }, std::chrono::seconds(30)));
     EXPECT_EQ(mw.m_gameControl->turn, 4);
+    EXPECT_EQ(parts.BattleTurn(mw), 4);  // what the status line shows
     const TacticalMap& map = TheTacticalMap();
     for (const int n : {1, 4, 7, 10, 13, 16}) {
         const UnitRecord& u = BattleUnitTable[static_cast<std::size_t>(n)];
@@ -432,6 +436,22 @@ TEST_F(BattleLifeCycleTest, TheReturnFollowsTheResultFile) {
         for (const int type : {2, 3, 9, 10}) parts.ShowScreen(mw, type, 0);
     }
     g_quitFlag = 0;
+}
+
+// The developer's start puts the drill up from its set-up in place of the title; the title
+// follows when the battle ends.
+TEST_F(BattleLifeCycleTest, TheDevelopersStartRunsABattleAndEndsAtTheTitle) {
+    testsupport::ScopedEnv start(kStartBattleVariable, "3");
+    game = std::make_unique<testsupport::HeadlessGame>();
+    ASSERT_TRUE(game->Started());
+    MainWindow& mw = game->Window();
+    // The battle's steps follow one another in the queue: it runs to its end before the title.
+    EXPECT_TRUE(testsupport::RunToTitle(*game));
+    EXPECT_EQ(CurrentScenario, 3);
+    EXPECT_EQ(mw.m_inBattle, 0);
+    EXPECT_EQ(FileBytes(plat::UserFilePath("Command.VRC")), (std::vector<std::uint8_t>{0, 0}));
+    EXPECT_EQ(host.events, (std::vector<int>{1, 11}));
+    EXPECT_EQ(ScenarioProgressTable[3].state, kScenarioWon);
 }
 
 TEST(BattleMusicTest, EachScenarioHasItsTrack) {
