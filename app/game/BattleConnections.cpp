@@ -20,6 +20,13 @@ void ConnectBattleServices(MainWindow& window) {
     if (PlayerWindow* player = window.m_playerWindow) s.startPlayerTurn = [player] { player->StartTurn(); };
     if (EnemyWindow* enemy = window.m_enemyWindow) s.startEnemyPhase = [enemy] { enemy->StartPhase(); };
 
+    // The view moved onto a cell with a frame drawn at once, as the battle map's screen does it.
+    s.scrollToCell = [](int column, int row) {
+        if (!g_draw) return;
+        g_draw->Camera().MoveTo(static_cast<float>(column), static_cast<float>(row));
+        g_draw->Update();
+    };
+
     // The scene: the range layer of the battle rules' highlights and the unit markers.
     s.clearRangeLayer = [] {
         if (g_draw) g_draw->Scope().Layer(0).Clear();
@@ -48,6 +55,7 @@ void DisconnectBattleServices() {
     s.placeEnemyArrivals = nullptr;
     s.startPlayerTurn = nullptr;
     s.startEnemyPhase = nullptr;
+    s.scrollToCell = nullptr;
     s.clearRangeLayer = nullptr;
     s.setRangeLayerColour = nullptr;
     s.addRangeCell = nullptr;

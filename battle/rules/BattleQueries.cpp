@@ -33,6 +33,16 @@ void CallScrollToCell(int column, int row) {
     if (TheBattleServices().scrollToCell) TheBattleServices().scrollToCell(column, row);
 }
 
+int CallDestroyUnit(UnitRecord& unit, int value) {
+    if (g_mainWindow == nullptr || g_mainWindow->m_callbacks.destroyUnit == nullptr) return 0;
+    return g_mainWindow->m_callbacks.destroyUnit(&unit, value);
+}
+
+void CallCellNotify(int x, int y, int value) {
+    if (g_mainWindow != nullptr && g_mainWindow->m_callbacks.ignore3 != nullptr)
+        g_mainWindow->m_callbacks.ignore3(x, y, value);
+}
+
 UnitRecord* UnitByNumber(int n) {
     return n >= 0 && n < static_cast<int>(kBattleUnitRows) ? &BattleUnitTable[static_cast<std::size_t>(n)] : nullptr;
 }

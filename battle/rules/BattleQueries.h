@@ -24,6 +24,11 @@ void SetCellMark(int column, int row, int value);
 void ClearCellMark(int column, int row);
 // Centres the battle map's view on a cell.
 void CallScrollToCell(int column, int row);
+// Host service 9: destroys the unit (value 1 also what it carries); 0 while the service is not
+// there.
+int CallDestroyUnit(UnitRecord& unit, int value);
+// Host service 4 with the cell and the value; it does nothing.
+void CallCellNotify(int x, int y, int value);
 // Row n of BattleUnitTable (0-255), nullptr outside.
 UnitRecord* UnitByNumber(int n);
 // 1 when the unit's machine fights on the player's side.

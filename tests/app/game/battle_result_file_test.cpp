@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "campaign/BattleSave.h"
 #include "campaign/SaveFile.h"
 #include "campaign/SaveImage.h"
 #include "platform/UserFiles.h"
@@ -82,15 +83,19 @@ TEST_F(BattleResultFileTest, AFailedWriteKeepsTheResultInMemory) {
     EXPECT_EQ(ReadBattleResult(), (BattleResultCommand{2, 7}));
 }
 
-// A process killed at any moment while it writes the result file or the end-of-battle image
-// leaves each file whole: one of the contents written, never a mixture or a cut file.
+// A process killed at any moment while it writes the result file, the end-of-battle image or a
+// battle save leaves each file whole: one of the contents written, never a mixture or a cut file.
 TEST_F(BattleResultFileTest, AKillWhileWritingLeavesThePreviousFileWhole) {
     const std::filesystem::path image = plat::UserFilePath("savedata.tmp");
+    const std::filesystem::path slot = plat::UserFilePath("VRX_05.DAT");
     SaveBlock first = BuildSaveBlock(kSaveKindBattle);
     SaveBlock second = first;
     SetSaveTitle(second, "second");
+    SaveBlock firstSlot = BuildBattleSaveFile(3, "first");
+    SaveBlock secondSlot = BuildBattleSaveFile(4, "second");
     ASSERT_EQ(WriteBattleResult(0), 0);
     ASSERT_EQ(WriteBlockToFile(image.string(), first), 0);
+    ASSERT_EQ(WriteBattleSaveFile(slot.string(), firstSlot), 0);
 
     for (int round = 0; round < 12; ++round) {
         const pid_t child = fork();
@@ -99,6 +104,7 @@ TEST_F(BattleResultFileTest, AKillWhileWritingLeavesThePreviousFileWhole) {
             for (int i = 0;; ++i) {
                 WriteBattleResult(i & 1);
                 WriteBlockToFile(image.string(), (i & 1) ? second : first);
+                WriteBattleSaveFile(slot.string(), (i & 1) ? secondSlot : firstSlot);
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(3 + 7 * round));
@@ -112,6 +118,8 @@ TEST_F(BattleResultFileTest, AKillWhileWritingLeavesThePreviousFileWhole) {
             << round;
         const std::vector<std::uint8_t> saved = FileBytes(image);
         EXPECT_TRUE(saved == first || saved == second) << round << ": " << saved.size() << " bytes";
+        const std::vector<std::uint8_t> battleSave = FileBytes(slot);
+        EXPECT_TRUE(battleSave == firstSlot || battleSave == secondSlot) << round << ": " << battleSave.size();
     }
 }
 

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindow.h"
 #include "battle/rules/BattleServices.h"
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitTables.h"
 #include "party/tables/SquadTable.h"
+#include "tests/support/app/SampleGame.h"
 #include "tests/support/battle/BattleGlobals.h"
 #include "tests/support/battle/BattleMapFixture.h"
 
@@ -149,6 +151,39 @@ TEST_F(BattleQueriesTest, ScrollAndMinimapGoToTheBattlesWindows) {
     CallScrollToCell(3, 4);
     UpdateAllFindStates();
     EXPECT_EQ(calls, (std::vector<std::string>{"scroll 3 4", "minimap 1"}));
+}
+
+// The two host services the queries call through the main window's table: they reach the entry
+// with their values, and an empty entry destroys and notifies nothing.
+std::vector<std::string> g_hostCalls;
+
+class HostServicesTest : public testsupport::SampleGameTest {
+protected:
+    void TearDown() override {
+        g_mainWindow = nullptr;
+        SampleGameTest::TearDown();
+    }
+    testsupport::BattleGlobals globals;
+};
+
+TEST_F(HostServicesTest, TheQueriesCallThemThroughTheMainWindowsTable) {
+    PutUnit(9, kPlayerMachine, State::onMap);
+    EXPECT_EQ(CallDestroyUnit(BattleUnitTable[9], 1), 0);  // no main window yet
+    MainWindow& mw = Start();
+    g_mainWindow = &mw;
+    mw.m_callbacks = {};
+    EXPECT_EQ(CallDestroyUnit(BattleUnitTable[9], 1), 0);
+    CallCellNotify(1, 2, 3);
+    mw.m_callbacks.destroyUnit = [](UnitRecord* unit, int cascade) {
+        g_hostCalls.push_back("destroy " + std::to_string(unit - &BattleUnitTable[0]) + " " + std::to_string(cascade));
+        return 1;
+    };
+    mw.m_callbacks.ignore3 = [](int x, int y, int v) {
+        g_hostCalls.push_back("notify " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(v));
+    };
+    EXPECT_EQ(CallDestroyUnit(BattleUnitTable[9], 1), 1);
+    CallCellNotify(4, 5, 6);
+    EXPECT_EQ(g_hostCalls, (std::vector<std::string>{"destroy 9 1", "notify 4 5 6"}));
 }
 
 }  // namespace
