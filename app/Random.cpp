@@ -7,6 +7,7 @@ std::uint32_t g_stockRefillSeed = 1;
 namespace {
 
 std::uint32_t g_crtState = 1;
+RandomDrawSource g_drawSource = nullptr;
 
 std::uint16_t RotateLeft16(std::uint16_t v, unsigned places) {
     return static_cast<std::uint16_t>((v << places) | (v >> (16 - places)));
@@ -47,7 +48,10 @@ int GameRandom() {
     return value;
 }
 
+void SetRandomDrawSource(RandomDrawSource source) { g_drawSource = source; }
+
 std::uint32_t RandomDraw32() {
+    if (g_drawSource != nullptr) return g_drawSource();
     // Two separate statements: the high half is drawn first.
     const std::uint32_t high = RandomStep(kRandomRaw);
     const std::uint32_t low = RandomStep(kRandomRaw);

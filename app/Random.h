@@ -31,6 +31,12 @@ int GameRandom();
 // 32 random bits from two steps, high half first (the main window's Random).
 std::uint32_t RandomDraw32();
 
+// For tests that script the rolls of a rule: while a source is set, RandomDraw32 (and so
+// MainWindow::Random and every dice roll) returns the source's values and leaves the generator's
+// state alone. Null restores the generator.
+using RandomDrawSource = std::uint32_t (*)();
+void SetRandomDrawSource(RandomDrawSource source);
+
 // Sum of `count` rolls of add + (RandomDraw32() mod sides), the modulo taken unsigned; sides 0
 // gives add * count without drawing, a count of 0 or less gives 0 (the main window's RollDice).
 int RollDiceSum(int sides, int add, int count);
