@@ -206,6 +206,15 @@ TEST(MasterContents, MagicRowsCarryTheirIdsEffectCodesAndTargetKinds) {
     EXPECT_EQ(MagicRow(23).targetKind, 0) << "record 23 has its effect but cannot be aimed";
 }
 
+TEST(MasterContents, MagicRowsLastTheTurnsTheSpellsRelyOn) {
+    // id, duration: the turns of the charms, conditions and cell effects the battle counts down.
+    const std::pair<int, int> durations[] = {
+        {4, 5},   {5, 8},  {6, 3},  {9, 6},   {10, 4}, {12, 5}, {20, 4}, {21, 4}, {23, 7},
+        {29, 10}, {36, 2}, {53, 7}, {57, 10}, {63, 8}, {65, 0}, {73, 0}, {93, 4}, {98, 6},
+    };
+    for (const auto& [id, turns] : durations) EXPECT_EQ(MagicRow(id).duration, turns) << id;
+}
+
 TEST(MasterContents, MachineDefaultRowsHoldTheirSetUps) {
     const MachineDefaultRow& row8 = MachineDefaultRowOf(8);
     EXPECT_EQ(row8[0], 8);
