@@ -11,6 +11,7 @@
 
 #include "platform/Types.h"
 
+struct MeleeResult;
 struct UnitRecord;
 
 struct BattleServices {
@@ -52,8 +53,16 @@ struct BattleServices {
     std::function<int()> sortieCheckHook;
 
     // ---- effect animations
+    // Waits until every queued effect animation has run, then destroys (with cascade) every unit
+    // flagged destroyed meanwhile. Empty: nothing.
+    std::function<void()> waitAllAnimations;
 
     // ---- reaction dialogs, pickers and the melee exchange display
+    // Shows one close-combat exchange (the first striker's and the second's results) until its
+    // HP bars have run; changes no unit. Empty: nothing.
+    std::function<void(UnitRecord& first, UnitRecord& second, const MeleeResult& firstStrikes,
+                       const MeleeResult& secondStrikes)>
+        showMeleeExchange;
 
     // ---- arrivals
     // Once before the first turn of a new battle: the turns before the side's first arrival are
@@ -99,6 +108,11 @@ struct BattleServices {
     // Asks for every unit marker to be rebuilt at the next frame: a unit's look or what the other
     // side knows of it changed. Empty: nothing.
     std::function<void()> rebuildUnitMarkers;
+
+    // ---- sight
+    // Asks for the scene's mask of the cells the player side sees to be rebuilt at the next
+    // frame: a sight entry changed. Empty: nothing.
+    std::function<void()> rebuildCellMask;
 };
 
 // The one set of services of the running program (or test).

@@ -13,21 +13,11 @@
 #include "render/QZDraw.h"
 
 GameControl::GameControl(MainWindow* mainWindow) : m_mainWindow(mainWindow) {
-    ResetQueue();
     CreateMessageWindow(mainWindow ? mainWindow->Handle() : 0);
     TheSceneServices().unitMarkInfo = [this](int unit, UnitMarkerInfo& info) { return GetUnitMarkInfo(unit, info); };
 }
 
 GameControl::~GameControl() = default;
-
-void GameControl::ResetQueue() {
-    for (int i = 0; i < kQueueNodes; ++i) {
-        queueNodes[i] = {};
-        queueNodes[i].next = i + 1 < kQueueNodes ? &queueNodes[i + 1] : nullptr;
-    }
-    queueBuckets.fill(nullptr);
-    queueFree = &queueNodes[0];
-}
 
 plat::LRESULT GameControl::WindowProc(plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
     if (message == MSG_BATTLE_STEP) {

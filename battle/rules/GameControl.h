@@ -9,15 +9,22 @@
 // GameControlMove.cpp, ...).
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 
+#include "battle/rules/BattleResults.h"
+#include "battle/rules/CellList.h"
+#include "battle/rules/MoveCostMap.h"
+#include "battle/rules/MoveQueue.h"
+#include "platform/Types.h"
 #include "platform/Window.h"
 #include "render/SceneServices.h"
 
 class CUnitData;
 class MainWindow;
 struct UnitRecord;
+struct WeaponRecord;
+struct WeaponSlot;
 
 // GetUnitMarkInfo's answers: which parts of the record are valid.
 inline constexpr int kMarkNone = 0;
@@ -84,27 +91,116 @@ public:
     // controller answers the scene's marker entry while it exists.
     int GetUnitMarkInfo(int unitNumber, UnitMarkerInfo& info) const;
 
-    // ---- sight and find state
-    // Rebuilds one side's view of the map from scratch.
+    // ---- sight and find state (GameControlSight.cpp)
+    // What one side sees is kept per cell (CellState::sight); a unit's findState is what the
+    // other side knows of it: 0 unseen, 1 sensed, 2 seen.
+
+    // Clears one side's view of every cell, then lets each of its units on the map look again.
     void ResetSight(int side);
-    // The unit's find state from the other side's view of its cell; 1 when it went from 0 to
-    // nonzero.
+    // ApplySight (unit, ComputeSightArea (unit, 0), redraw, findRoll, 0): after every move,
+    // placement and most magic. 1 when an enemy unit became found.
+    int UpdateSight(UnitRecord& unit, int redraw, int findRoll);
+    // The unit's sight list: cells up to its watch range while watching (else its sight value),
+    // in full view up to its sight value, which is also the obstruction budget of its lines.
+    // With show, the cells are highlighted in cyan and the view goes to the unit.
+    std::unique_ptr<CCellList> ComputeSightArea(UnitRecord& unit, int show);
+    // The sight list (kind 3) of a viewpoint: the centre in full view, then every cell within
+    // range that a line of sight with the budget fullRange reaches, in full view up to fullRange.
+    std::unique_ptr<CCellList> SightCells(plat::POINT centre, int range, int fullRange, int eyeHeight);
+    // Records a sight list in the unit's side's view, lets the other side's units standing on
+    // its cells be found, and frees the list. 1 when one of them went from unseen to found.
+    int ApplySight(UnitRecord& unit, std::unique_ptr<CCellList> list, int redraw, int findRoll, int clearMarks);
+    // The unit's find state from the other side's view of its cell: invisible units only by
+    // Detect Magic, concealed units from close up or by a detection roll (findRoll), every
+    // other unit at once. 1 when it went from 0 to nonzero.
     int UpdateFindState(UnitRecord& unit, int findRoll);
+    // Lowers the unit's find state when the other side no longer sees its cell.
+    void RefreshFindState(UnitRecord& unit);
+    // Line of sight from one cell to another: the line must stay above every cell it crosses
+    // and the obstructions it meets (terrain, clouds) must stay within the budget. Lines are
+    // drawn in two variants (half a cell apart); callers accept either.
+    int LineOfSight(plat::POINT from, plat::POINT to, int budget, int eyeHeight, int variant);
+    // The height-only line test (no obstruction budget).
+    int IsLineClear(plat::POINT from, plat::POINT to, int eyeHeight, int variant);
+    // The cells the weapon in the slot can target from the unit's cell (kind 0).
+    std::unique_ptr<CCellList> GetWeaponTargets(const UnitRecord& unit, const WeaponSlot& slot);
+    // The cells within the weapon's area radius (or a given radius) around (x, y) that a height
+    // line from (x, y) reaches, at the eye height of the unit (1 without one).
+    std::unique_ptr<CCellList> GetWeaponAreaCells(const UnitRecord* unit, const WeaponRecord& weapon, int x, int y);
+    std::unique_ptr<CCellList> GetAreaCells(const UnitRecord* unit, int x, int y, int radius);
+    // A unit's eye above its cell: 6 for flying machines (movement class 3 or 4), else 1.
+    int EyeHeight(const UnitRecord& unit) const;
 
-    // ---- movement and paths
+    // ---- movement and paths (GameControlMove.cpp)
+    // The cheapest AP cost of every cell the unit can reach with its AP by a move of the kind
+    // (combat, patrol, alert, flight), with who stands there and whether it is a destination or
+    // an adjacent enemy to fight (MoveCostMap.h). A bucket queue by cost: cells come out in cost
+    // order, the cell queued last first among equals.
+    std::unique_ptr<MoveCostMap> ComputeMoveCosts(const UnitRecord& unit, int moveKind);
+    // Plain step counts over the whole map from the unit's cell (no AP bound, no units, no cell
+    // effects): the enemy's distance measure.
+    std::unique_ptr<MoveCostMap> ComputeAllMoveCosts(const UnitRecord& unit, int moveKind);
+    // One expansion step of each fill: the six neighbours of a cell reached at baseCost.
+    void RelaxMoveCost(plat::POINT cell, const UnitRecord& unit, int baseCost, int moveKind, MoveCostMap& map);
+    void RelaxAllMoveCost(plat::POINT cell, const UnitRecord& unit, int baseCost, int moveKind, MoveCostMap& map);
+    // The path from start to destination traced backwards through a cost map: a kind-2 list of
+    // the cells from the first step to the destination with their accumulated costs, or null
+    // when there is none (the destination is the start or was not reached, or the walk finds no
+    // neighbour to step down to). Among equally cheap neighbours it alternates.
+    std::unique_ptr<CCellList> BuildPath(plat::POINT start, plat::POINT destination, int movementClass, int moveKind,
+                                         const MoveCostMap& map);
 
-    // ---- moving units
+    // ---- moving units (GameControlMoveUnit.cpp)
     // Set by the player's right click during a move; a running move stops after its step.
     int stopMove = 0;
-    // Puts the unit on its cell, or with search on the first free open cell within 20 steps;
-    // 1 when it stands on the map afterwards.
+    // Moves the unit cell by cell along the path to `destination` through `costMap` (computed
+    // for this unit and move kind): AP per step (a flight pays at once), sight and find state,
+    // the cell effects it enters, the other side's reactions, a discovery notice; it stops on a
+    // right click, on discovery or reaction (not in flight), when AP run out and when the unit
+    // falls, and a step into an enemy becomes close combat. `result` may be null.
+    void MoveUnit(UnitRecord& unit, int moveKind, plat::POINT destination, const MoveCostMap& costMap,
+                  MoveResult* result);
+    // The cell effect of (x, y) acting on a unit that enters it; 1 when it changed the unit (its
+    // HP, or it left the map).
+    int ApplyCellEffect(UnitRecord& unit, int x, int y, MoveResult* result);
+    // While a move passes through a cell of another unit, the index shows the mover there: the
+    // passed unit's number and the mover's. Taking the mover off the map gives the cell back.
+    std::uint16_t passedUnit = 0;
+    std::uint16_t passingMover = 0;
+    // Moves a unit into a cell of the index: `restore` goes back into the index at the unit's
+    // present cell (the unit it was passing, or 0), the unit's number into `cell`; returns the
+    // number that stood in `cell` before. With no unit, the unit the index shows at `cell`
+    // (other than `restore`) is destroyed and `restore` gets the cell back; returns 0.
+    std::uint16_t SetUnitCell(UnitRecord* unit, plat::POINT cell, std::uint16_t restore);
+    // Puts the unit on its cell, or with search on the first free open cell within 20 steps, or
+    // with fight into close combat with the unit on its cell; 1 when it stands on the map
+    // afterwards.
     int PlaceUnitNear(UnitRecord& unit, int search, int fight, int fightToEnd);
+    // Takes the unit off the map: out of the index, what it holds and carries set down on its
+    // cell (or, when that cell is taken, the nearest free one), its cell (0, 0).
+    void RemoveFromCell(UnitRecord& unit);
 
-    // ---- close combat and damage
+    // ---- close combat and damage (GameControlMelee.cpp)
+    // Close combat of a unit that moved (or was set down) onto the defender's cell: asks the
+    // player first (known defender, own attacker, not to the end); an unseen defender strikes
+    // first; with fightToEnd the exchanges go on until one side falls (or neither can take HP
+    // off the other). 1 when they fought or one fell at once, 0 when the player declined.
+    int StartMelee(UnitRecord& attacker, UnitRecord& defender, int fightToEnd);
+    // One side's strikes of an exchange; 1 when they destroyed the target.
+    int ResolveMelee(UnitRecord& striker, UnitRecord& target, MeleeResult& result);
+    // Takes HP off the unit, which gives itself away; 1 when it was destroyed (with cascade: the
+    // members of its triple too, and off the map; without: flagged, for the animation wait).
+    int ApplyDamage(UnitRecord& unit, int damage, int cascade, int noRedraw);
+    // Destroys the unit: the knights' loss marks, the scenario's hook once, the flags; with
+    // cascade the triple's members and the unit off the map. 0.
+    int DestroyUnit(UnitRecord& unit, int cascade);
 
     // ---- weapon attacks
 
     // ---- reaction fire
+    // The other side's units react to what the unit did: type 0 an attack, cast or option,
+    // 1-4 a move step of kind type - 1. 1 when one reacted.
+    int ReactionFire(UnitRecord& unit, int type);
 
     // ---- combat options
     // Tests of the unit markers: a condition that keeps the unit from acting freely (asleep,
@@ -116,6 +212,15 @@ public:
     // ---- obstacles and explosions
 
     // ---- magic
+    // Effect primitives of the cell-bound spells, on a target entering or standing in the cell
+    // (the caster receives the credits; for cell effects it is the empty row 0).
+    void ApplyPoison(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyStoneVise(UnitRecord& caster, UnitRecord& target, int power, int delay, int sound);
+    void ApplyColdStorm(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyWallOfFlame(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyWallOfColdStorm(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyAbsoluteZero(UnitRecord& caster, UnitRecord& target, int power);
+    void InflictParalysis(UnitRecord& caster, UnitRecord& target);
 
     // ---- turn-start upkeep
     // The upkeep of conditions and cell effects at a turn's start, then the hold damage.
@@ -127,25 +232,17 @@ public:
     int turn = 0;
     int scenario = 0;
 
-    // Bucket queue of the movement-cost fills: 512 nodes, all on the free list in address order
-    // when built; 256 bucket heads.
-    struct QueueNode {
-        std::uint8_t x = 0;
-        std::uint8_t y = 0;
-        QueueNode* next = nullptr;
-    };
-    static constexpr int kQueueNodes = 512;
-    static constexpr int kQueueBuckets = 256;
-    std::array<QueueNode, kQueueNodes> queueNodes = {};
-    std::array<QueueNode*, kQueueBuckets> queueBuckets = {};
-    QueueNode* queueFree = nullptr;
-    // Puts every node back on the free list and empties the buckets.
-    void ResetQueue();
+    // The bucket queue of the movement-cost fills (MoveQueue.h): 256 buckets over a pool of 512
+    // nodes that grows when a fill needs more.
+    MoveQueue moveQueue;
 
 protected:
     void OnFinalRelease() override;
 
 private:
+    // MoveUnit's close combat with the enemy on the next path cell; the move ends there.
+    void MeleeAtStep(UnitRecord& unit, UnitRecord& enemy, plat::POINT cell, int stepCost, bool flight,
+                     MoveResult* result);
     void StepTurnStart();
     void StepPlayerTurnStart();
     void StepEnemyTurnStart();

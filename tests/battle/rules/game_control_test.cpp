@@ -255,18 +255,11 @@ TEST_F(GameControlTest, TheRefillCoversEveryUnitAndFindsThePlayersFirstUnitOnThe
     for (int n : {200, 255}) EXPECT_EQ(BattleUnitTable[static_cast<std::size_t>(n)].ap, 10) << n;
 }
 
-// The movement fills' queue: every node on the free list in address order, the buckets empty.
+// The movement fills' queue: 512 nodes, none queued, every bucket empty.
 TEST_F(GameControlTest, TheQueueStartsWithEveryNodeFree) {
-    int count = 0;
-    const GameControl::QueueNode* expected = &control->queueNodes[0];
-    for (const GameControl::QueueNode* n = control->queueFree; n != nullptr; n = n->next, ++expected) {
-        EXPECT_EQ(n, expected);
-        EXPECT_EQ(n->x, 0);
-        EXPECT_EQ(n->y, 0);
-        ++count;
-    }
-    EXPECT_EQ(count, GameControl::kQueueNodes);
-    for (const GameControl::QueueNode* b : control->queueBuckets) EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(control->moveQueue.Capacity(), MoveQueue::kInitialNodes);
+    EXPECT_EQ(control->moveQueue.Queued(), 0u);
+    for (int b = 0; b < MoveQueue::kBuckets; ++b) EXPECT_TRUE(control->moveQueue.IsEmpty(b)) << b;
     EXPECT_EQ(control->phase, 0);
     EXPECT_EQ(control->turn, 0);
     EXPECT_EQ(control->scenario, 0);
