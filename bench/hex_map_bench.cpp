@@ -7,32 +7,12 @@
 #include <vector>
 
 #include "battle/rules/HexMap.h"
-#include "tools/SampleMaps.h"
+#include "bench/BenchMaps.h"
 
 namespace {
 
-TacticalMap OpenGround() {
-    TacticalMap map;
-    map.Allocate(50, 50);
-    for (int y = 0; y < 50; ++y) {
-        for (int x = 0; x < 50; ++x) map.SetGround(x, y, 10, 1);
-    }
-    return map;
-}
-
-TacticalMap RaidMap() {
-    const tools::MapImage image = tools::SampleTacticalMap(4);
-    TacticalMap map;
-    map.Allocate(image.width, image.height);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const auto i = static_cast<std::size_t>(y * image.width + x);
-            map.SetGround(x, y, image.heights[i], image.kinds[i]);
-        }
-    }
-    for (const tools::MapObstacle& o : image.obstacles) *map.ObstacleCellAt(o.x, o.y) = {o.z, o.hp, o.type, o.fix};
-    return map;
-}
+using bench::OpenGround;
+using bench::RaidMap;
 
 void CellsWithinRadius10(benchmark::State& state, TacticalMap map, plat::POINT centre) {
     const CHexMap hexMap(&map);

@@ -36,6 +36,27 @@ int ScenarioCbPlaceUnitNear(UnitRecord* unit, int search, int melee, int meleeAr
     return control != nullptr && unit != nullptr ? control->PlaceUnitNear(*unit, search, melee, meleeArgument) : 0;
 }
 
+// The battle's sight rule; 0 (nothing found) without a battle.
+int ScenarioCbUpdateSight(UnitRecord* unit, int redraw, int findRoll) {
+    GameControl* control = RunningGameControl();
+    return control != nullptr && unit != nullptr ? control->UpdateSight(*unit, redraw, findRoll) : 0;
+}
+
+int ScenarioCbDestroyUnit(UnitRecord* unit, int cascade) {
+    GameControl* control = RunningGameControl();
+    return control != nullptr && unit != nullptr ? control->DestroyUnit(*unit, cascade) : 0;
+}
+
+// The path over a move-cost map of the battle's fills; null without a battle or a map.
+CCellList* ScenarioCbBuildPath(plat::POINT start, plat::POINT destination, int movementClass, int moveKind,
+                               const void* moveCostMap) {
+    GameControl* control = RunningGameControl();
+    if (control == nullptr || moveCostMap == nullptr) return nullptr;
+    return control
+        ->BuildPath(start, destination, movementClass, moveKind, *static_cast<const MoveCostMap*>(moveCostMap))
+        .release();
+}
+
 void ScenarioCbIgnore1(int) {}
 void ScenarioCbIgnore3(int, int, int) {}
 
@@ -79,7 +100,10 @@ void FillScenarioCallbackTable(ScenarioCallbackTable& table) {
     table.isCarriedB = ScenarioCbIsCarriedB;
     table.isOnMap = ScenarioCbIsOnMap;
     table.scrollToCell = ScenarioCbScrollToCell;
+    table.updateSight = ScenarioCbUpdateSight;
     table.placeUnitNear = ScenarioCbPlaceUnitNear;
+    table.destroyUnit = ScenarioCbDestroyUnit;
+    table.buildPath = ScenarioCbBuildPath;
     table.random = ScenarioCbRandom;
     table.rollDice = ScenarioCbRollDice;
     table.freeCellList = ScenarioCbFreeCellList;

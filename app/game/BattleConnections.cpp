@@ -45,6 +45,9 @@ void ConnectBattleServices(MainWindow& window) {
     s.rebuildUnitMarkers = [] {
         if (g_draw) g_draw->UnitMarkers().MarkDirty();
     };
+    s.rebuildCellMask = [] {
+        if (g_draw) g_draw->CellMask().MarkDirty();
+    };
 }
 
 void DisconnectBattleServices() {
@@ -61,4 +64,5 @@ void DisconnectBattleServices() {
     s.addRangeCell = nullptr;
     s.removeRangeCell = nullptr;
     s.rebuildUnitMarkers = nullptr;
+    s.rebuildCellMask = nullptr;
 }
