@@ -225,6 +225,7 @@ void GameControl::MoveUnit(UnitRecord& unit, int moveKind, plat::POINT destinati
                 ShowNotice(kTextEnemyFound);
             } else {
                 SetCellMark(unit.cellX, unit.cellY, kDiscoveryMark);
+                CallCellNotify(unit.cellX, unit.cellY, 1);
                 CallScrollToCell(unit.cellX, unit.cellY);
                 ClearCellMark(unit.cellX, unit.cellY);
                 Wait(kDiscoveryWaitMs);
