@@ -164,6 +164,12 @@ void MainWindow::OnClose() {
     DestroyWindow();
 }
 
+void MainWindow::OnEndSession() {
+    m_quitRequested = true;
+    m_endSession = true;
+    if (m_pumpDepth == 0) OnClose();
+}
+
 void MainWindow::DeleteScreens() { TheGameParts().DeleteScreens(*this); }
 
 void MainWindow::StopGuiManager() {

@@ -140,8 +140,13 @@ public:
     void OnPushLayer(const plat::RECT& rect);
     void OnPopLayer();
     int PumpMessages(int ignored = 0);
-    // The program is ending (WM_QUIT came while a modal loop pumped): modal loops stop waiting.
+    // The program is ending (WM_QUIT came while a modal loop pumped, or the session ends):
+    // modal loops stop waiting, as if cancelled.
     bool QuitRequested() const { return m_quitRequested; }
+    // WM_ENDSESSION (SIGTERM, SIGINT): every open question or menu ends with its cancel, then
+    // the window closes the normal way as soon as no modal loop pumps any more. Unlike the
+    // close box, which waits for the answer.
+    void OnEndSession();
 
     // ---- the map cell status line of the battle frame (MainWindowCellInfo.cpp)
     // The box of the cell under the cursor when id's low 16 bits are 1340 (the map), else the
@@ -312,6 +317,7 @@ private:
     plat::NativeWindow m_native;
     std::uint64_t m_framesPresented = 0;
     bool m_quitRequested = false;
+    bool m_endSession = false;  // the session ends: close once the modal loops have unwound
     int m_refusedPushes = 0;
 };
 

@@ -115,5 +115,8 @@ int MainWindow::PumpMessages(int) {
         if (!app || !app->PreTranslateMessage(msg)) plat::DispatchMessage(msg);
         if (plat::IsIdleMessage(msg)) idlePending = true;
     } while (plat::MessageWaiting());
-    return --m_pumpDepth;
+    // The session ends: once the last modal loop is left, the close that was refused inside it
+    // comes again.
+    if (--m_pumpDepth == 0 && m_endSession) plat::PostMessage(Handle(), plat::WM_CLOSE);
+    return m_pumpDepth;
 }

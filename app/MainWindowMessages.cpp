@@ -28,6 +28,7 @@ plat::LRESULT MainWindow::WindowProc(plat::UINT message, plat::WPARAM wParam, pl
     switch (message) {
         case plat::WM_CREATE: m_createResult = OnCreate(); return m_createResult;
         case plat::WM_CLOSE: OnClose(); return 0;
+        case plat::WM_ENDSESSION: OnEndSession(); return 0;
         case plat::WM_DESTROY: OnDestroy(); return 0;
         case plat::WM_PAINT: return 0;  // all drawing goes through the draw system
         case plat::WM_MOUSEMOVE: OnMouseMove(wParam, x, y); return 0;

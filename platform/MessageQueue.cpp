@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/Termination.h"
 #include "platform/Window.h"
 
 namespace plat {
@@ -62,6 +63,7 @@ bool TakeFrom(std::deque<MSG>& q, MSG* out, HWND hwnd, UINT first, UINT last, bo
 
 void PumpInput() {
     if (InputSource* s = g_source.load()) s->Pump();
+    DeliverTermination();
 }
 
 }  // namespace

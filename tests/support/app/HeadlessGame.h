@@ -30,6 +30,9 @@ public:
 
     // Closes the main window the way the close box does and runs the loop to its end.
     int Close();
+    // The loop has ended (its WM_QUIT was taken), and the program's exit status then.
+    bool Ended() const { return m_ended; }
+    int ExitCode() const { return m_exitCode; }
 
 private:
     CGameApp m_app;
