@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#if VRX_HAVE_X11
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#endif
+
 namespace draw {
 
 SDL_Rect LetterboxRect(int outputWidth, int outputHeight, int width, int height) {
@@ -57,6 +62,7 @@ void SdlDevice::Release() {
     m_window = nullptr;
     m_windowId = 0;
     m_lost = false;
+    m_coversDesktop = false;
 }
 
 bool SdlDevice::MakeRenderer() {
@@ -111,16 +117,97 @@ int SDLCALL SdlDevice::WatchEvents(void* self, SDL_Event* event) {
     return 0;
 }
 
+namespace {
+
+constexpr Uint32 kDesktopWaitMs = 500;
+
+// The size the window system really gave the window, where it can be asked: SDL takes a
+// requested full-screen size as granted, so under X11 the X server is asked. False elsewhere
+// (Wayland grants what it is asked; the dummy driver has no screen to cover).
+bool RealWindowSize(SDL_Window* window, int& width, int& height) {
+#if VRX_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes;
+        XSync(info.info.x11.display, False);
+        if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+        width = attributes.width;
+        height = attributes.height;
+        return true;
+    }
+#else
+    (void)window;
+    (void)width;
+    (void)height;
+#endif
+    return false;
+}
+
+}  // namespace
+
+bool SdlDevice::ReallyCovers(const SDL_Rect& desktop) const {
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        SDL_PumpEvents();  // the events stay queued for the game
+        int w = 0, h = 0;
+        if (!RealWindowSize(m_window, w, h)) return true;  // what SDL says is all there is
+        if (w >= desktop.w && h >= desktop.h) return true;
+        if (SDL_GetTicks() - start >= kDesktopWaitMs) return false;
+        SDL_Delay(10);
+    }
+}
+
+void SdlDevice::CoverDesktop(const SDL_Rect& desktop) {
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, desktop.x, desktop.y);
+    SDL_SetWindowSize(m_window, desktop.w, desktop.h);
+    m_coversDesktop = true;
+    // Once the window has its new size, the renderer is made again for it: one made while
+    // SDL took the window for larger than it was keeps drawing for the old size.
+    ReallyCovers(desktop);
+    if (m_renderer) {
+        DropRenderer();
+        MakeRenderer();
+    }
+}
+
+void SdlDevice::LeaveDesktop() {
+    SDL_SetWindowBordered(m_window, SDL_TRUE);
+    SDL_SetWindowSize(m_window, m_width, m_height);
+    SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    m_coversDesktop = false;
+}
+
 bool SdlDevice::SetFullScreen(bool on) {
     if (!m_window) return false;
-    if (FullScreen() == on) return true;
-    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    const bool sdlFull =
+        (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!on) {
+        if (!FullScreen()) return true;
+        m_invalid = true;
+        if (m_coversDesktop) {
+            LeaveDesktop();
+            return true;
+        }
+        return SDL_SetWindowFullscreen(m_window, 0) == 0;
+    }
+    if (m_coversDesktop) return true;
+    // The window may have been asked for full screen before the device existed: what it got is
+    // checked either way.
+    if (!sdlFull && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return false;
     m_invalid = true;
+    SDL_Rect desktop;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display >= 0 && SDL_GetDisplayBounds(display, &desktop) == 0 && !ReallyCovers(desktop)) CoverDesktop(desktop);
     return true;
 }
 
 bool SdlDevice::FullScreen() const {
-    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!m_window) return false;
+    return m_coversDesktop ||
+           (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 bool SdlDevice::Minimised() const { return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0; }

@@ -28,9 +28,14 @@ public:
     void Release();
     bool Ready() const { return m_renderer != nullptr; }
 
-    // Desktop full screen or back to the window; false when SDL refuses.
+    // Desktop full screen or back to the window; false when SDL refuses. Where the window
+    // does not really grow to the desktop (an X server without a window manager grants no full
+    // screen, while SDL scales as if it had), the window covers the desktop itself instead:
+    // without border, at the desktop's corner and size, the frame scaled into it.
     bool SetFullScreen(bool on);
     bool FullScreen() const;
+    // The window covers the desktop in place of a full screen the window system did not grant.
+    bool CoversDesktop() const { return m_coversDesktop; }
     bool Minimised() const;
 
     bool Lost() const { return m_lost.load(); }
@@ -60,6 +65,10 @@ private:
     void Upload(const Frame& frame);
     void DrawToWindow();
     static int SDLCALL WatchEvents(void* self, SDL_Event* event);
+    // Whether the window really reached the desktop's size within a short wait.
+    bool ReallyCovers(const SDL_Rect& desktop) const;
+    void CoverDesktop(const SDL_Rect& desktop);
+    void LeaveDesktop();
 
     std::uint32_t m_windowId = 0;
     SDL_Window* m_window = nullptr;
@@ -71,6 +80,7 @@ private:
     std::atomic<bool> m_lost{false};
     std::atomic<bool> m_invalid{true};  // the window no longer shows the last frame
     int m_failedRestores = 0;
+    bool m_coversDesktop = false;
     std::uint64_t m_sent = 0;
     FramePacer m_pacer;
 };

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Shows the game's window on a virtual X display (Xvfb) and checks, from the X server's side,
-# that the window shows the picture the game drew (the XvfbWindow tests of app_tests, and of
-# app_game_tests for the battle frame); the screen shots of the sample title and of the battle
-# frame are left in screenshots/ of the current folder. ctest runs it as XvfbWindowCheck and
-# XvfbBattleFrameCheck. Without Xvfb it says so and exits 77, which ctest counts as skipped.
+# Shows the game's window on a virtual X display (Xvfb, no window manager) and checks, from the
+# X server's side, that the window shows the picture the game drew, that full screen covers the
+# screen with the whole title and takes clicks where they are seen, and that SIGTERM ends the
+# game while a question waits (the XvfbWindow tests of app_tests, and of app_game_tests for the
+# battle frame); the screen shots of the sample title and of the battle frame are left in
+# screenshots/ of the current folder. ctest runs it as XvfbWindowCheck and XvfbBattleFrameCheck.
+# Without Xvfb it says so and exits 77, which ctest counts as skipped.
 #
 #   scripts/xvfb_window_check.sh build/bin/app_tests
 set -euo pipefail

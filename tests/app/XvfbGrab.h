@@ -24,28 +24,65 @@
 namespace apptest {
 
 #if VRX_HAVE_X11
-// What the X server shows of the game's window, 0x00RRGGBB top row first; empty when the window
-// is not mapped at 800 x 600 or cannot be read.
-inline std::vector<std::uint32_t> GrabWindow(MainWindow& w) {
+inline Window XWindowOf(MainWindow& w) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(w.Native().Sdl(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    if (!SDL_GetWindowWMInfo(w.Native().Sdl(), &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return info.info.x11.window;
+}
+
+// What the X server shows of the game's window, 0x00RRGGBB top row first; empty when the window
+// is not mapped at width x height (and, when asked, at the screen's corner) or cannot be read.
+inline std::vector<std::uint32_t> GrabWindow(MainWindow& w, int width = 800, int height = 600, bool atCorner = false) {
+    const Window window = XWindowOf(w);
+    if (!window) return {};
     Display* display = XOpenDisplay(nullptr);  // a connection of our own, as a screen grabber has
     if (!display) return {};
     std::vector<std::uint32_t> pixels;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, info.info.x11.window, &attributes) != 0 && attributes.width == 800 &&
-        attributes.height == 600 && attributes.map_state == IsViewable) {
-        if (XImage* image = XGetImage(display, info.info.x11.window, 0, 0, 800, 600, AllPlanes, ZPixmap)) {
-            pixels.resize(800 * 600);
-            for (int y = 0; y < 600; ++y)
-                for (int x = 0; x < 800; ++x)
-                    pixels[static_cast<std::size_t>(y) * 800 + x] = XGetPixel(image, x, y) & 0xFFFFFFu;
+    int rootX = -1, rootY = -1;
+    Window child;
+    const bool placed = XGetWindowAttributes(display, window, &attributes) != 0 &&
+                        XTranslateCoordinates(display, window, attributes.root, 0, 0, &rootX, &rootY, &child);
+    if (placed && attributes.width == width && attributes.height == height && attributes.map_state == IsViewable &&
+        (!atCorner || (rootX == 0 && rootY == 0))) {
+        if (XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap)) {
+            pixels.resize(static_cast<std::size_t>(width) * height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    pixels[static_cast<std::size_t>(y) * width + x] = XGetPixel(image, x, y) & 0xFFFFFFu;
             XDestroyImage(image);
         }
     }
     XCloseDisplay(display);
     return pixels;
+}
+
+// A left click as the X server delivers it: the pointer moved into the window there, then the
+// button pressed and released.
+inline bool ClickWindow(MainWindow& w, int x, int y) {
+    const Window window = XWindowOf(w);
+    Display* display = window ? XOpenDisplay(nullptr) : nullptr;
+    if (!display) return false;
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    for (const int type : {ButtonPress, ButtonRelease}) {
+        XEvent e{};
+        e.xbutton.type = type;
+        e.xbutton.display = display;
+        e.xbutton.window = window;
+        e.xbutton.root = DefaultRootWindow(display);
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        e.xbutton.same_screen = True;
+        e.xbutton.button = Button1;
+        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        e.xbutton.time = CurrentTime;
+        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return true;
 }
 #endif
 

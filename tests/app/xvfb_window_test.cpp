@@ -1,10 +1,12 @@
 // The game's real window on an X display, read back from the X server: it must show the
 // picture the game put into its front picture, and the sample title with its labelled buttons,
-// whose screen shot is kept. Runs only under scripts/xvfb_window_check.sh (ctest's
-// XvfbWindowCheck), which starts a virtual display.
+// whose screen shot is kept; in full screen without a window manager the whole title scaled to
+// the screen, where a click asks the quit question and SIGTERM then ends the game. Runs only under
+// scripts/xvfb_window_check.sh (ctest's XvfbWindowCheck), which starts a virtual display.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,10 +17,12 @@
 #include "platform/MessageBox.h"
 #include "platform/NativeWindow.h"
 #include "platform/Settings.h"
+#include "platform/Termination.h"
 #include "tests/app/XvfbGrab.h"
 #include "tests/support/TempSettingsDir.h"
 #include "tests/support/TempWorkDir.h"
 #include "tests/support/app/HeadlessGame.h"
+#include "tests/support/app/PumpHook.h"
 #include "tests/support/app/SampleGame.h"
 
 namespace {
@@ -55,7 +59,11 @@ protected:
     }
 
 #if VRX_HAVE_X11
-    static std::vector<std::uint32_t> GrabWindow(MainWindow& w) { return apptest::GrabWindow(w); }
+    static std::vector<std::uint32_t> GrabWindow(MainWindow& w, int width = 800, int height = 600,
+                                                 bool atCorner = false) {
+        return apptest::GrabWindow(w, width, height, atCorner);
+    }
+    static bool ClickWindow(MainWindow& w, int x, int y) { return apptest::ClickWindow(w, x, y); }
 #endif
 
     // Runs the loop until the X server has taken a few frames.
@@ -69,8 +77,8 @@ protected:
         });
     }
 
-    static std::uint32_t At(const std::vector<std::uint32_t>& shown, int x, int y) {
-        return shown[static_cast<std::size_t>(y) * 800 + static_cast<std::size_t>(x)];
+    static std::uint32_t At(const std::vector<std::uint32_t>& shown, int x, int y, int width = 800) {
+        return shown[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
     }
 
     testsupport::ScopedEnv m_driver{"SDL_VIDEODRIVER", "x11"};
@@ -146,6 +154,80 @@ TEST_F(XvfbWindow, TheSampleTitleShowsItsLabelledButtonsAndLeavesAScreenShot) {
         EXPECT_LT(ink, 1500) << "not a light button face";
     }
     EXPECT_EQ(game.Close(), 0);
+}
+
+// Full screen on an X server without a window manager (this one has none): the window covers
+// the screen and shows the whole title scaled to it, and a click lands where the player sees the
+// button. SIGTERM then, while the quit question waits: the question ends with its cancel and the
+// game closes the normal way.
+TEST_F(XvfbWindow, FullScreenWithoutAWindowManagerShowsTheWholeTitleAndSigtermEndsAQuestion) {
+    plat::InstallTerminationSignals();
+    testsupport::WriteSampleFolder(m_work.Path());
+    WriteSettingDword("FullScreen", 1);
+    testsupport::HeadlessGame game;
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(testsupport::RunToTitle(game));
+    ASSERT_TRUE(LetFramesReachTheServer(game));
+    MainWindow& w = game.Window();
+    const int screenW = 1024, screenH = 768;  // the virtual screen of scripts/xvfb_window_check.sh
+    const std::vector<std::uint32_t> shown = GrabWindow(w, screenW, screenH, true);
+    ASSERT_EQ(shown.size(), std::size_t{screenW} * screenH) << "the window covers the screen from its corner";
+
+    // The frame scaled by 1.28 into the screen (the same 4:3 shape: no bars). Points inside
+    // evenly coloured patches of the frame must show that colour; the scaling blends only at
+    // the patches' edges.
+    auto frame = [&](int x, int y) { return w.m_frontPicture->GetPixelRGB(x, y) & 0xFFFFFFu; };
+    auto close = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 6)
+                return false;
+        return true;
+    };
+    int checked = 0, wrong = 0;
+    for (int y = 3; y < 597; y += 9)
+        for (int x = 3; x < 797; x += 9) {
+            const std::uint32_t c = frame(x, y);
+            bool even = true;
+            for (int dy = -3; dy <= 3 && even; ++dy)
+                for (int dx = -3; dx <= 3 && even; ++dx) even = frame(x + dx, y + dy) == c;
+            if (!even) continue;
+            ++checked;
+            const int sx = static_cast<int>((x + 0.5) * screenW / 800),
+                      sy = static_cast<int>((y + 0.5) * screenH / 600);
+            wrong += !close(At(shown, sx, sy, screenW), c);
+        }
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(wrong, 0) << "of " << checked;
+
+    // The quit button (550..700 x 340..375 in the frame) clicked where the screen shows it.
+    std::vector<int> questionButtons;
+    bool rescued = false;
+    std::chrono::steady_clock::time_point raised{};
+    testsupport::PumpHook hook;
+    hook.Poll([&] {
+        if (raised != std::chrono::steady_clock::time_point{}) {
+            // Still asking long after the signal: answer, so that the test fails instead of
+            // waiting for ever.
+            if (std::chrono::steady_clock::now() - raised < std::chrono::seconds(3)) return false;
+            rescued = true;
+            w.m_messageAnswer = 7;
+            return true;
+        }
+        for (const GuiControl* c : g_guiManager->m_controls)
+            if (c && c->layer == GuiLayer && GuiLayer > 0) questionButtons.push_back(c->id);
+        if (questionButtons.empty()) return false;
+        raised = std::chrono::steady_clock::now();
+        std::raise(SIGTERM);  // the question waits: the session ends now
+        return false;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ClickWindow(w, 625 * screenW / 800, 357 * screenH / 600));
+    EXPECT_TRUE(game.RunUntil([&] { return game.Ended(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(questionButtons, (std::vector<int>{1104, 1105})) << "the click asked the quit question";
+    EXPECT_FALSE(rescued) << "the question was still open 3 s after SIGTERM";
+    EXPECT_TRUE(game.Ended()) << "SIGTERM ended the game although its question waited";
+    EXPECT_EQ(game.ExitCode(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 #else
