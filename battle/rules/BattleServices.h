@@ -11,6 +11,7 @@
 
 #include "platform/Types.h"
 
+struct AttackerRecord;
 struct MeleeResult;
 struct UnitRecord;
 
@@ -31,7 +32,7 @@ struct BattleServices {
     std::function<int()> playerPhaseHook;
     // Phase 5, after the enemy side's points are refilled: an end code. Empty: 0.
     std::function<int()> enemyPhaseHook;
-    // A detonation removed an obstacle of type 6 on the cell: an end code. Empty: 0.
+    // The point hook: the detonation set off a bomb on the cell. An end code. Empty: 0.
     std::function<int(plat::POINT cell)> obstacleHook;
     // Just before every end of a battle with 0, on a retreat with 1. In phase 1 (no player
     // squad left) and on a retreat 1 means won, anything else lost. Empty: 0.
@@ -56,6 +57,10 @@ struct BattleServices {
     // Waits until every queued effect animation has run, then destroys (with cascade) every unit
     // flagged destroyed meanwhile. Empty: nothing.
     std::function<void()> waitAllAnimations;
+    // Queues effect animation `id` at the cell, on the unit standing there (or none), after
+    // `delay` ticks (0-255); its sound plays for a delay of 0 or with `sound`. Returns at once.
+    // Empty: nothing.
+    std::function<void(int x, int y, UnitRecord* unit, int id, int delay, int sound)> playAnimation;
 
     // ---- reaction dialogs, pickers and the melee exchange display
     // Shows one close-combat exchange (the first striker's and the second's results) until its
@@ -63,6 +68,23 @@ struct BattleServices {
     std::function<void(UnitRecord& first, UnitRecord& second, const MeleeResult& firstStrikes,
                        const MeleeResult& secondStrikes)>
         showMeleeExchange;
+    // The attacked player unit's answer (the option button enabled when it has a usable
+    // reaction option, the conceal button when it can pay the concealment): 1 it concealed
+    // itself (the dialog charged it), 2 it passes, 6 it uses a combat option. Empty: 2.
+    std::function<int(UnitRecord& defender, int optionEnabled, int concealEnabled)> chooseDefenderReaction;
+    // The unit's combat options and weapon specials: the chosen row (1-6 option slot + 1, from
+    // 101 a weapon's special), 0 when cancelled. Empty: 0.
+    std::function<int(UnitRecord& unit)> chooseCombatOption;
+    // Which listed player unit reacts to the enemy that acted: 100 + its list index, or 1 or 2 to
+    // stop reacting (the stop command sets the enemy's turnFlag itself). Empty: 1.
+    std::function<int(UnitRecord& actor, const AttackerRecord* list, int count)> chooseReactor;
+    // What the chosen reactor reacts with: 1 a weapon, 6 magic, 2 cancel. Empty: 2.
+    std::function<int(const AttackerRecord& reactor)> chooseWeaponOrMagic;
+    // The reactor's weapon against the target: weapon slot + 1, 0 when cancelled. Empty: 0.
+    std::function<int(UnitRecord& reactor, UnitRecord& target)> chooseWeapon;
+    // The reactor's spell against the target: 1-22 spell slot + 1, 101-108 weapon slot + 101
+    // (the spell its weapon carries), 0 when cancelled. Empty: 0.
+    std::function<int(UnitRecord& reactor, UnitRecord& target)> chooseMagic;
 
     // ---- arrivals
     // Once before the first turn of a new battle: the turns before the side's first arrival are
@@ -94,6 +116,9 @@ struct BattleServices {
     // The minimap's marks and unit markers drawn again (flag 1 after unit changes). Empty:
     // nothing.
     std::function<void(int flag)> redrawMinimap;
+    // The unit status panel shows the unit (an enemy only as far as it is revealed). Empty:
+    // nothing.
+    std::function<void(UnitRecord& unit)> showUnitInPanel;
 
     // ---- scene range layer (the highlight of cell lists on the battle map)
     // Empties the layer. Empty: nothing.

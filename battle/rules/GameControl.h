@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "battle/rules/AttackerList.h"
 #include "battle/rules/BattleResults.h"
 #include "battle/rules/CellList.h"
 #include "battle/rules/MoveCostMap.h"
@@ -22,6 +23,7 @@
 
 class CUnitData;
 class MainWindow;
+struct MagicRecord;
 struct UnitRecord;
 struct WeaponRecord;
 struct WeaponSlot;
@@ -195,21 +197,124 @@ public:
     // cascade the triple's members and the unit off the map. 0.
     int DestroyUnit(UnitRecord& unit, int cascade);
 
-    // ---- weapon attacks
+    // ---- weapon attacks (GameControlAttack.cpp)
+    // Weapon slots are 0-9; a slot of -1 is none. IsWeaponReady (WeaponReady.h) says whether a
+    // slot can fire; the caller pays the attack cost (GetAttackCost) and spends the ammunition.
 
-    // ---- reaction fire
-    // The other side's units react to what the unit did: type 0 an attack, cast or option,
-    // 1-4 a move step of kind type - 1. 1 when one reacted.
+    // One attack of the weapon in the slot at a cell: its animation (201, 202 for a ranged
+    // weapon) and, when a unit stands there, after the animations have run, ResolveAttack. With
+    // wear a fumble, or a hit that does no damage, may wear the weapon down.
+    void AttackCell(UnitRecord& attacker, int slot, plat::POINT cell, int wear);
+    // One attack on one unit: the defender's reaction (while the attacker's turnFlag is clear),
+    // the attacker gives itself away, one hit roll against the defender's defence, mirage images,
+    // Illusions, damage past the armour, and the experience of both sides.
+    void ResolveAttack(UnitRecord& attacker, int slot, UnitRecord& defender, int wear);
+    // The wear roll against the weapon's reliability: a failed roll takes one point of
+    // durability, the last one the weapon itself; a unit of the player's side is told.
+    void CheckWeaponWear(UnitRecord& attacker, int slot);
+
+    // ---- reaction fire (GameControlReaction.cpp)
+    // When a unit is attacked, the defender may arm a reaction option (the AI by chance, the
+    // player in a dialog) or, the player only, conceal itself. 1 when an option was armed (its
+    // animation has run), else 0.
+    int ChooseReaction(UnitRecord& attacker, UnitRecord& defender);
+    // Every unit of the other side that sees the unit and can reach it reacts once, with a weapon
+    // or a reaction spell: the enemy's in random rounds, the player's as the player picks them.
+    // The unit pays AP per reaction by `type` (1 combat move 4, 2 patrol move 2, 3 alert move 1,
+    // 4 flight 4; 0, a reaction to an attack, a cast or an option, nothing). 1 when any unit
+    // reacted.
     int ReactionFire(UnitRecord& unit, int type);
+    // Fills the list (entry n for unit n) with the units of the other side that can react to the
+    // target; the number of filled entries.
+    int ListAttackersOf(const UnitRecord& target, AttackerList& list);
+    // The first weapon slot (0-7) in range of the target that the unit can fire and pay for as a
+    // reaction (5 x its attack cost in PP, within its maximum PP too) and that reaches it; 1 and
+    // the record's weapon fields, else 0.
+    int FindWeaponAgainst(const UnitRecord& unit, const UnitRecord& target, AttackerRecord& record);
+    // The first reaction spell (the 22 spell slots, then the spells the weapon slots 0-7 carry,
+    // those only with charges left) the unit can pay for and that reaches the target; 1 and the
+    // record's magic fields, else 0. A unit refusing magic casts none.
+    int FindMagicAgainst(const UnitRecord& unit, const UnitRecord& target, AttackerRecord& record);
+    // Reach tests; 1 for no target. A weapon: within its ranges and a line of fire in either
+    // variant; a close weapon also within one height step.
+    int CanWeaponReach(const UnitRecord& unit, const UnitRecord* target, int slot);
+    // A spell: within its range (31 the whole map) and, by its target kind, a clear height line
+    // or, for kinds 2 and 3, an own or found target.
+    int CanMagicReach(const UnitRecord& unit, const UnitRecord* target, const MagicRecord& record, int slot);
+    // The target cells of a reaction spell at the target, by its target kind (1 the cells within
+    // its reach around the target, 2 the target's cell as often as its count, 3 once, 8 the area
+    // around it); null for any other kind (the spell is not cast).
+    std::unique_ptr<CCellList> MakeMagicArea(const UnitRecord& caster, const UnitRecord& target,
+                                             const MagicRecord& record, int slot);
 
-    // ---- combat options
+    // ---- combat options (GameControlOptions.cpp)
+    // Option types are CombatOptionTable rows 1-28; GetCombatOptionCost (CombatOptionCost.h)
+    // gives what one use costs.
+
+    // Whether the unit may use the option now with the weapon slot (or none): a weapon that can
+    // fire with the rounds the option needs, the option's timing (own turn or reaction only), the
+    // points of its category's pool and its weapon rules; with mustAfford also its cost (AP in
+    // the own turn; PP and, unless it takes all PP, 5 x the cost of maximum PP in the other).
+    int CanUseCombatOption(const UnitRecord& unit, int slot, int type, int mustAfford);
+    // Carries the option out on the caller's target cells (never empty); the caller has paid.
+    void ExecuteCombatOption(int type, UnitRecord& unit, int slot, const CCellList& cells);
+    // Types 1-6, 11-16 and 28: each target attacked with the option's modifiers, several rounds
+    // at once; the rounds are spent from the ammunition.
+    void ExecuteAttackOption(int type, UnitRecord& unit, int slot, const CCellList& cells);
+    // Types 7-10, 17, 18 and 27: each further target attacked with a growing hit penalty; one
+    // round per target.
+    void ExecuteAreaOption(int type, UnitRecord& unit, int slot, const CCellList& cells);
+    // Types 19-24 and 26: the first unarmed slot holding the option is armed in advance.
+    void ArmReactionOption(int type, UnitRecord& unit, int slot, const CCellList& cells);
+    // Type 25, capture: a target hit is taken off the map and held (one held before is
+    // destroyed).
+    void ExecuteOption25(int type, UnitRecord& unit, int slot, const CCellList& cells);
+    // ResolveAttack with the option's hit modifier, damage added to the roll and the damage
+    // multiplied by damageFactor; the attacker gave itself away before. With capture a miss gives
+    // 0 at once and a hit 1 without damage; else 0.
+    int ResolveOptionAttack(UnitRecord& attacker, int slot, UnitRecord& defender, int hitModifier, int damageAdd,
+                            int damageFactor, int wear, int capture);
     // Tests of the unit markers: a condition that keeps the unit from acting freely (asleep,
     // poisoned, paralysed, bound, petrified, frozen, confused, cursed, punished, webbed or
     // slowed), and an armed reaction option (types 19-27 but 25).
     static int HasBlockingCondition(const UnitRecord& unit);
     static int HasArmedReaction(const UnitRecord& unit);
 
-    // ---- obstacles and explosions
+    // ---- obstacles and explosions (GameControlObstacles.cpp)
+    // Damage to the obstacle on a cell (by index y * width + x, or by column and row) by the
+    // spell or cell effect of the name, of power p: an obstacle that stands and can be damaged
+    // loses 10 x a roll of the spell's damage dice, down to 0 (gone). Cells without an obstacle
+    // and indestructible obstacles are left alone.
+    void DamageObstacleByPoisonMist(int cellIndex, int power);
+    void DamageObstacleByPoisonMist(int x, int y, int power);
+    void DamageObstacleByColdStorm(int cellIndex, int power);
+    void DamageObstacleByColdStorm(int x, int y, int power);
+    // At most the wall's remaining strength; a spent wall does nothing.
+    void DamageObstacleByWallOfFlame(int cellIndex, int power);
+    void DamageObstacleByWallOfFlame(int x, int y, int power);
+    void DamageObstacleByWallOfColdStorm(int cellIndex, int power);
+    void DamageObstacleByWallOfColdStorm(int x, int y, int power);
+    void DamageObstacleByAbsoluteZero(int cellIndex, int power);
+    void DamageObstacleByAbsoluteZero(int x, int y, int power);
+    void DamageObstacleByLightningDance(int cellIndex, int power);
+    void DamageObstacleByLightningDance(int x, int y, int power);
+    void DamageObstacleByFireExplosion(int cellIndex, int power);
+    void DamageObstacleByFireExplosion(int x, int y, int power);
+    void DamageObstacleByFireRage(int cellIndex, int power);
+    void DamageObstacleByFireRage(int x, int y, int power);
+    void DamageObstacleByThunderbolt(int cellIndex, int power);
+    void DamageObstacleByThunderbolt(int x, int y, int power);
+    void DamageObstacleByEarthQuake(int cellIndex, int power);
+    void DamageObstacleByEarthQuake(int x, int y, int power);
+    void DamageObstacleByShootingStar(int cellIndex, int power);
+    void DamageObstacleByShootingStar(int x, int y, int power);
+    // One explosion of the bomb on a cell (its effect power): every unit within one cell loses
+    // its mirage images and takes the blast unless magic 34 spares it; an Illusion vanishes.
+    void ExplodeAt(plat::POINT cell);
+    // The player's bombs (cell effect 34 laid by the player's side), in cell index order: each
+    // is offered for detonation; a yes explodes it, asks the scenario's point hook and clears the
+    // cell. A hook answer of 1 (won) or 2 (lost) ends the battle and the scan.
+    void Detonate();
 
     // ---- magic
     // Effect primitives of the cell-bound spells, on a target entering or standing in the cell
@@ -221,6 +326,14 @@ public:
     void ApplyWallOfColdStorm(UnitRecord& caster, UnitRecord& target, int power);
     void ApplyAbsoluteZero(UnitRecord& caster, UnitRecord& target, int power);
     void InflictParalysis(UnitRecord& caster, UnitRecord& target);
+    // Casts a spell of the effect code (the record's) from the caster, or from the weapon slot
+    // it carries it in, on the caller's target cells (never empty). 1 when it took place.
+    int CastMagic(int code, UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                  const CCellList& cells);
+    // The AP a cast of the record costs from the unit's cell (doubled on effect 26, halved on 27).
+    int GetMagicCost(const UnitRecord& unit, const MagicRecord& record);
+    // The share of rolled spell damage a target takes: 50 or 100.
+    int RollDamageFactor(const UnitRecord& target);
 
     // ---- turn-start upkeep
     // The upkeep of conditions and cell effects at a turn's start, then the hold damage.
