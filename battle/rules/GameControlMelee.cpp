@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "battle/rules/BattleServices.h"
 #include "battle/rules/GameControl.h"
+#include "battle/rules/HitTable.h"
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitData.h"
 #include "party/tables/TableRow.h"
@@ -52,23 +53,10 @@ bool CanHurt(const CUnitData& units, const UnitRecord& striker, const UnitRecord
     return largest > units.DisplayState(target).armour + hide + machine.armour;
 }
 
-enum class Outcome { Miss, Hit, Critical };
-
-// The close-combat table: a roll of 0-99 against the hit value; no fumble.
-Outcome MeleeOutcome(int hit, int roll) {
-    if (hit > 100) {
-        const int k = (hit - 100) / 5;
-        if (roll <= k + 1) return Outcome::Critical;
-        if (roll >= std::min(k + 97, 99)) return Outcome::Miss;
-        return Outcome::Hit;
-    }
-    if (hit >= 1) {
-        if (roll <= 5) return Outcome::Critical;
-        if (roll >= 96 || roll > hit) return Outcome::Miss;
-        return Outcome::Hit;
-    }
-    const int k = -hit / 5;
-    return roll <= std::max(4 - k, 1) ? Outcome::Critical : Outcome::Miss;
+// The close-combat table: the attacks' table on a roll of 0-99, with no fumble (one is a miss).
+HitOutcome MeleeOutcome(int hit, int roll) {
+    const HitOutcome outcome = RollOutcome(hit, roll);
+    return outcome == HitOutcome::Fumble ? HitOutcome::Miss : outcome;
 }
 
 }  // namespace
@@ -152,14 +140,14 @@ int GameControl::ResolveMelee(UnitRecord& striker, UnitRecord& target, MeleeResu
         const int armour = state.armour + hide + targetMachine.armour + slotArmour;
         const int hit = attack - defence;
         const int roll = static_cast<int>(MainWindow::Random() % 100u);
-        const Outcome outcome = MeleeOutcome(hit, roll);
-        if (outcome == Outcome::Miss) {
+        const HitOutcome outcome = MeleeOutcome(hit, roll);
+        if (outcome == HitOutcome::Miss) {
             units.GainExpAgi3(target);
             continue;
         }
         ++result.landed;
         units.GainExpStr3(striker);
-        if (outcome == Outcome::Critical) damage *= 2;
+        if (outcome == HitOutcome::Critical) damage *= 2;
         if (target.mirageImages > 0) {
             // A mirage image takes the blow.
             if (--target.mirageImages == 0) {

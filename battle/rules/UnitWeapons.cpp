@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "battle/rules/UnitData.h"
+#include "battle/rules/WeaponReady.h"
 
 namespace {
 
@@ -9,9 +10,7 @@ constexpr int kOptionTypes = 28;
 
 }  // namespace
 
-bool CUnitData::IsRanged(const WeaponRecord& w) const {
-    return w.kind == kWeaponBow || w.kind == kWeaponCrossbow || w.kind == kWeaponThrown;
-}
+bool CUnitData::IsRanged(const WeaponRecord& w) const { return IsRangedWeapon(w); }
 
 // ---- weapons
 
