@@ -13,6 +13,7 @@
 #include "tools/FileRegistry.h"
 #include "tools/JpegWriter.h"
 #include "tools/PngWriter.h"
+#include "tools/SampleBattlePanels.h"
 #include "tools/SampleCanvas.h"
 #include "tools/SampleShapes.h"
 #include "tools/SampleTitle.h"
@@ -70,6 +71,7 @@ Indexed Buttons(int variant) {
             Strip(c, 510, 304, 56, 20);
             Strip(c, 225, 0, 100, 28);
             Strip(c, 225, 28, 100, 28);
+            tools::DrawBattlePanelButtons(c);  // the battle's panels
         }
     }
     c.px[799] = kKeyIndex;  // (799, 0): the key every screen reads

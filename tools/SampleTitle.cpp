@@ -1,5 +1,6 @@
 #include "tools/SampleTitle.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -39,12 +40,11 @@ constexpr std::uint8_t kHighlight = 239;  // light gold along the top
 constexpr std::uint8_t kLowlight = 236;   // dark gold along the bottom
 constexpr std::uint32_t kShadow = 0x0A0E28;
 
-// One frame of a button, its top-left corner at (x, y) of the canvas.
-void DrawButtonFrame(Indexed& c, int x, int y, const ButtonLook& look, const TextMask& label) {
-    const int w = kTitleButtonWidth;
-    const int h = kTitleButtonHeight - 1;  // the last row stays transparent: a gap below
+// One frame of a button, w x h with its top-left corner at (x, y) of the canvas.
+void DrawButtonFrame(Indexed& c, int x, int y, int w, int fullHeight, const ButtonLook& look, const TextMask& label) {
+    const int h = fullHeight - 1;  // the last row stays transparent: a gap below
     for (int row = 0; row < h; ++row) {
-        const int t = row * 63 / (h - 1);
+        const int t = row * 63 / std::max(h - 1, 1);
         const int face = look.faceTop + (look.faceBottom - look.faceTop) * t / 63;
         for (int col = 0; col < w; ++col) {
             const bool edgeX = col == 0 || col == w - 1;
@@ -230,12 +230,20 @@ TextMask TitleButtonLabelMask(std::string_view labelUtf8) {
     return RenderTextMask(labelUtf8, plat::kGothicFaceName, kLabelSize, plat::kFontWeightBold, kSmoothing);
 }
 
+TextMask ButtonLabelMask(std::string_view labelUtf8, int size) {
+    return RenderTextMask(labelUtf8, plat::kGothicFaceName, size, plat::kFontWeightBold, kSmoothing);
+}
+
+void DrawButtonFace(Indexed& canvas, int x, int y, int w, int h, ButtonLookKind look, const TextMask& label) {
+    DrawButtonFrame(canvas, x, y, w, h, kLooks[static_cast<std::size_t>(look)], label);
+}
+
 void DrawTitleButtons(Indexed& canvas) {
     for (const TitleButton& b : kButtons) {
         const TextMask label = TitleButtonLabelMask(b.labelUtf8);
         for (int f = 0; f < 4; ++f)
-            DrawButtonFrame(canvas, b.stripX + f * kTitleButtonWidth, b.stripY, kLooks[static_cast<std::size_t>(f)],
-                            label);
+            DrawButtonFrame(canvas, b.stripX + f * kTitleButtonWidth, b.stripY, kTitleButtonWidth, kTitleButtonHeight,
+                            kLooks[static_cast<std::size_t>(f)], label);
     }
 }
 

@@ -26,6 +26,16 @@ std::span<const TitleButton> TitleButtons();
 // The label as it is drawn on a button, before it is coloured.
 TextMask TitleButtonLabelMask(std::string_view labelUtf8);
 
+// The four looks of a button's frames, in the order a strip lays them out.
+enum class ButtonLookKind { kNormal = 0, kHovered = 1, kPressed = 2, kDisabled = 3 };
+
+// A button label in the buttons' Gothic face, size pixels high.
+TextMask ButtonLabelMask(std::string_view labelUtf8, int size);
+
+// One frame of a labelled button, w x h (its last row left transparent), with its top-left
+// corner at (x, y) of a control picture.
+void DrawButtonFace(Indexed& canvas, int x, int y, int w, int h, ButtonLookKind look, const TextMask& label);
+
 // Paints the strips of every title button into the 800 x 600 control picture.
 void DrawTitleButtons(Indexed& canvas);
 

@@ -24,6 +24,7 @@
 #include "platform/Font.h"
 #include "tools/FileRegistry.h"
 #include "tools/SampleCanvas.h"
+#include "tools/SampleMachines.h"
 #include "tools/SampleShapes.h"
 #include "tools/TextMask.h"
 
@@ -44,39 +45,6 @@ std::string Number(const char* format, int n) {
     char text[32];
     std::snprintf(text, sizeof text, format, n);
     return text;
-}
-
-// ---- machines: a standing machine whose build follows its number and movement class
-
-Rgba Machine(int picture, const MachineRecord* m, int w, int h) {
-    Rgba c(w, h, {0, 0, 0, 255});
-    const std::uint32_t body = HueOf(picture);
-    Backdrop(c, tools::MixRgb(0x182030, body, 40), 0x06080C);
-    const double s = w / 320.0;
-    const int shape = picture % 4;
-    const bool flies = m && (m->moveClass == 3 || m->moveClass == 4);
-    const double cx = w / 2.0, shoulders = (70 + 12 * (picture % 3)) * s;
-    if (flies)
-        Polygon(c, {cx - 150 * s, 120 * s, cx, 170 * s, cx + 150 * s, 120 * s, cx, 230 * s},
-                tools::MixRgb(body, 0xFFFFFF, 90));
-    Box(c, cx - shoulders, 120 * s, cx + shoulders, 250 * s, body);                                 // torso
-    Box(c, cx - shoulders - 28 * s, 125 * s, cx - shoulders, 240 * s, tools::MixRgb(body, 0, 80));  // arms
-    Box(c, cx + shoulders, 125 * s, cx + shoulders + 28 * s, 240 * s, tools::MixRgb(body, 0, 80));
-    const double legs = shape == 1 ? 40 * s : 24 * s;
-    Box(c, cx - 50 * s, 250 * s, cx - 50 * s + legs, 360 * s, tools::MixRgb(body, 0, 60));  // legs
-    Box(c, cx + 50 * s - legs, 250 * s, cx + 50 * s, 360 * s, tools::MixRgb(body, 0, 60));
-    if (shape == 0)
-        Ellipse(c, cx, 90 * s, 34 * s, 30 * s, tools::MixRgb(body, 0xFFFFFF, 60));  // head
-    else if (shape == 2)
-        Polygon(c, {cx, 50 * s, cx + 38 * s, 118 * s, cx - 38 * s, 118 * s}, tools::MixRgb(body, 0xFFFFFF, 60));
-    else
-        Box(c, cx - 30 * s, 62 * s, cx + 30 * s, 118 * s, tools::MixRgb(body, 0xFFFFFF, 60));
-    Box(c, cx - 18 * s, 82 * s, cx + 18 * s, 92 * s, 0xFFE040);  // the eye slit
-    const std::string name = m ? MachineName(m->nameIndex) : "";
-    Label(c, name, std::max(10, static_cast<int>(24 * s)), w / 2, static_cast<int>(8 * s), 0xFFFFFF);
-    Label(c, Number("No.%d", picture), std::max(10, static_cast<int>(22 * s)), w / 2, h - static_cast<int>(34 * s),
-          0xFFE8A0);
-    return c;
 }
 
 // ---- weapons: the shape of the weapon's kind (blade, shield, bow, gun, missile, axe) in the
@@ -222,8 +190,12 @@ void WriteNumberedPictures(const fs::path& root) {
         const MachineRecord* m = nullptr;
         for (const MachineRecord& r : machines)
             if (r.picture == picture && picture != 0) m = &r;
-        tools::WriteRgbBmp(data / Number("roboa%02d.bmp", picture), Machine(picture, m, 320, 400));
-        tools::WriteRgbBmp(data / Number("robob%02d.bmp", picture), Machine(picture, m, 156, 220));
+        tools::WriteRgbBmp(data / Number("roboa%02d.bmp", picture),
+                           tools::SampleMachine(picture, m ? MachineName(m->nameIndex) : "",
+                                                m && (m->moveClass == 3 || m->moveClass == 4), 320, 400));
+        tools::WriteRgbBmp(data / Number("robob%02d.bmp", picture),
+                           tools::SampleMachine(picture, m ? MachineName(m->nameIndex) : "",
+                                                m && (m->moveClass == 3 || m->moveClass == 4), 156, 220));
     }
     const WeaponRows weapons = BuiltInWeaponTable();
     for (std::size_t id = 1; id < weapons.size(); ++id) {

@@ -1,0 +1,245 @@
+#include "tools/SampleBattlePanels.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/Font.h"
+#include "tools/BmpWriter.h"
+#include "tools/SampleMachines.h"
+#include "tools/SampleShapes.h"
+#include "tools/SampleTitle.h"
+#include "tools/TextMask.h"
+
+namespace tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kKeyColour = 0xFF00FF;  // the melee frame's see-through colour
+constexpr std::uint32_t kPanelTop = 0x283464;
+constexpr std::uint32_t kPanelBottom = 0x10142C;
+constexpr std::uint32_t kGold = 0xC8A050;
+constexpr std::uint32_t kGoldLight = 0xF0D890;
+constexpr std::uint32_t kGoldDark = 0x6A5020;
+constexpr std::uint32_t kInset = 0x0A0C1C;
+constexpr std::uint32_t kHeading = 0xF0D890;
+constexpr std::uint32_t kParchment = 0xE8E0C8;
+constexpr int kLabelSize = 12;
+constexpr int kHeadingSize = 10;
+constexpr int kCellWidth = kHeadingSize / 2;  // one byte of a row text
+
+// ---- labelled buttons of control picture 1
+
+struct PanelButton {
+    int x, y, w, h;
+    const char* line1;
+    const char* line2;  // a second line, or null
+};
+
+// The faces the panels cut: hide, combat option, pass, weapon, magic, the reacting unit's pass and
+// no-more-reactions, and the melee exchange's result and close.
+constexpr PanelButton kButtons[] = {
+    {0, 571, 64, 18, "隠れる", nullptr},
+    {192, 553, 64, 36, "戦闘", "オプション"},
+    {0, 517, 64, 18, "パス", nullptr},
+    {192, 517, 64, 18, "武器", nullptr},
+    {192, 535, 64, 18, "魔法", nullptr},
+    {384, 518, 120, 18, "パス", nullptr},
+    {384, 536, 120, 18, "以後反応しない", nullptr},
+    {420, 463, 40, 18, "結果", nullptr},
+    {420, 445, 40, 18, "閉じる", nullptr},
+};
+
+// Two label lines one under the other, centred on each other.
+TextMask TwoLines(const TextMask& a, const TextMask& b) {
+    TextMask m;
+    m.width = std::max(a.width, b.width);
+    m.height = a.height + b.height;
+    m.coverage.assign(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height), 0);
+    auto put = [&m](const TextMask& part, int top) {
+        const int left = (m.width - part.width) / 2;
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x)
+                m.coverage[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(m.width) +
+                           static_cast<std::size_t>(left + x)] = part.At(x, y);
+    };
+    put(a, 0);
+    put(b, a.height);
+    return m;
+}
+
+// ---- panels
+
+// A panel: a gradient of night blue inside a gold frame with a light upper and a dark lower edge.
+Rgba Panel(int w, int h) {
+    Rgba c(w, h, Px(kPanelTop));
+    Backdrop(c, kPanelTop, kPanelBottom);
+    c.Rect(0, 0, w, 2, Px(kGold));
+    c.Rect(0, h - 2, w, h, Px(kGold));
+    c.Rect(0, 0, 2, h, Px(kGold));
+    c.Rect(w - 2, 0, w, h, Px(kGold));
+    c.Rect(2, 2, w - 2, 3, Px(kGoldLight));
+    c.Rect(2, h - 3, w - 2, h - 2, Px(kGoldDark));
+    return c;
+}
+
+// A recessed area where rows or a scroll track lie, one pixel of shadow around it.
+void Inset(Rgba& c, int x0, int y0, int x1, int y1, std::uint32_t inside = kInset) {
+    c.Rect(x0 - 1, y0 - 1, x1 + 1, y1 + 1, Px(kGoldDark));
+    c.Rect(x0, y0, x1, y1, Px(inside));
+}
+
+// A text drawn from its top-left corner, without outline.
+void Text(Rgba& c, std::string_view utf8, int size, int x, int top, std::uint32_t rgb) {
+    const TextMask mask = RenderTextMask(utf8, plat::kGothicFaceName, size, plat::kFontWeightBold, 3);
+    for (int y = 0; y < mask.height; ++y)
+        for (int col = 0; col < mask.width; ++col) {
+            const int px = x + col, py = top + y;
+            if (px < 0 || py < 0 || px >= c.w || py >= c.h) continue;
+            if (const int m = mask.At(col, y)) BlendInto(c.At(px, py), rgb, m);
+        }
+}
+
+// Column headings over a rows area at x: each at the byte of the row text where its column starts.
+struct Heading {
+    int column;
+    const char* utf8;
+};
+void Headings(Rgba& c, int x, int top, std::span<const Heading> headings) {
+    for (const Heading& h : headings) Text(c, h.utf8, kHeadingSize, x + h.column * kCellWidth, top, kHeading);
+}
+
+// A picker's panel: its title in the top-left corner, the headings, the rows area.
+Rgba PickerPanel(int w, int h, const char* title, int rowsWidth, int rowsHeight, std::span<const Heading> headings) {
+    Rgba c = Panel(w, h);
+    Inset(c, 9, 27, 9 + rowsWidth, 27 + rowsHeight);
+    Text(c, title, kHeadingSize, 8, 4, 0xFFFFFF);
+    Headings(c, 9, 15, headings);
+    return c;
+}
+
+// A scroll track of a picker between its two buttons.
+void Track(Rgba& c, int x, int top, int height) { Inset(c, x, top, x + 12, top + height, 0x1C2244); }
+
+// The weapon rows' headings: the bytes where each column of "%2s%-16s %5s   %-3s  %-3s  %6s
+// %-8s%-2s %2s %2s %2s  %2s" starts.
+constexpr Heading kWeaponHeadings[] = {
+    {2, "武器"}, {19, "射程"}, {27, "命中"}, {32, "威力"}, {37, "AP/PP"}, {45, "弾薬"},
+    {53, "数"},  {56, "付"},   {59, "手"},   {62, "耐"},   {66, "可"},
+};
+
+Rgba AttackSelect() {
+    // Hand rows at 27 and 39, stowed rows from 59 (six can be clicked, two more are shown).
+    Rgba c = PickerPanel(370, 162, "攻撃に使う武器", 350, 24, kWeaponHeadings);
+    c.Rect(9, 54, 359, 55, Px(kGoldDark));
+    Inset(c, 9, 59, 359, 155);
+    return c;
+}
+
+Rgba EncDlg() { return PickerPanel(360, 60, "手に持つ武器", 340, 24, kWeaponHeadings); }
+
+Rgba UseCoDlg() {
+    // "%2s  %-16s %5s   %3s%% (%3s%%)  %3s  (%3s) %6s(%6s) %4s %3s %2s %2s"
+    static constexpr Heading kHeadings[] = {
+        {0, "Lv"},          {4, "技能"},  {21, "射程"}, {29, "命中(武器)"}, {42, "威力(武器)"},
+        {53, "消費(攻撃)"}, {68, "分類"}, {73, "値"},   {80, "可"},
+    };
+    Rgba c = PickerPanel(458, 110, "戦闘オプション", 420, 72, kHeadings);
+    Track(c, 437, 34, 56);
+    return c;
+}
+
+Rgba MagicSel() {
+    // "%2s %-16s %2s   %3s    %2s    %-8s %4s %6s  %5s  %2s  %2s"
+    static constexpr Heading kHeadings[] = {
+        {0, "Lv"},    {3, "魔法"},  {20, "射程"},  {25, "範囲"}, {32, "数"},
+        {38, "持続"}, {47, "種別"}, {52, "AP/PP"}, {60, "消費"}, {71, "可"},
+    };
+    Rgba c = PickerPanel(414, 134, "魔法", 365, 96, kHeadings);
+    Track(c, 392, 34, 80);
+    return c;
+}
+
+// The reaction panels: the attacked unit's choice, the reacting unit's list, weapon or magic.
+Rgba RinkiDlg() { return Panel(84, 109); }
+Rgba RinkiWm() { return Panel(84, 91); }
+Rgba RinkiSel() {
+    Rgba c = Panel(150, 145);
+    Inset(c, 10, 10, 130, 82);
+    Track(c, 132, 22, 48);
+    return c;
+}
+
+// ---- the melee exchange
+
+// The frame: portrait windows in the see-through colour, plates for the value lines, the bars'
+// slots, "VS" between them and the name plates.
+Rgba MeleeFrame() {
+    Rgba c = Panel(321, 156);
+    c.Rect(6, 19, 86, 119, Px(kKeyColour));
+    c.Rect(235, 19, 315, 119, Px(kKeyColour));
+    Inset(c, 91, 8, 206, 35, kParchment);      // A's value lines at (93, 10) and (93, 22)
+    Inset(c, 120, 102, 233, 129, kParchment);  // B's at (157, 104) and (122, 116)
+    Inset(c, 109, 45, 211, 58, 0x202020);      // A's bar at (110, 46)
+    Inset(c, 109, 78, 211, 91, 0x202020);      // B's bar ending at x 210
+    Label(c, "VS", 14, 160, 60, 0xFFE060);
+    Inset(c, 6, 133, 120, 148, 0x181C30);  // names at (8, 135) and (202, 135)
+    Inset(c, 200, 133, 314, 148, 0x181C30);
+    return c;
+}
+
+// A's bar (rows 0-10) and B's (rows 11-21): a gradient strip between see-through rows.
+Rgba HpBars() {
+    Rgba c(100, 22, Px(kKeyColour));
+    for (int x = 0; x < 100; ++x) {
+        for (int y = 1; y < 10; ++y) c.At(x, y) = Px(MixRgb(0x40E060, 0x107020, y * 255 / 9));
+        for (int y = 12; y < 21; ++y) c.At(x, y) = Px(MixRgb(0xFFB040, 0xB03010, (y - 12) * 255 / 8));
+    }
+    return c;
+}
+
+Rgba Portraits(const std::vector<PanelPortrait>& portraits) {
+    int rows = 1;
+    for (const PanelPortrait& p : portraits) rows = std::max(rows, p.picture / 10 + 1);
+    Rgba c(800, rows * 100, {0, 0, 0, 255});
+    for (const PanelPortrait& p : portraits) {
+        const Rgba one = SampleMachine(p.picture, p.nameCp932, p.flies, 80, 100);
+        const int x0 = p.picture % 10 * 80, y0 = p.picture / 10 * 100;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 80; ++x) c.At(x0 + x, y0 + y) = one.px[static_cast<std::size_t>(y) * 80 + x];
+    }
+    return c;
+}
+
+}  // namespace
+
+void DrawBattlePanelButtons(Indexed& buttons) {
+    for (const PanelButton& b : kButtons) {
+        const TextMask label =
+            b.line2 ? TwoLines(ButtonLabelMask(b.line1, kLabelSize), ButtonLabelMask(b.line2, kLabelSize))
+                    : ButtonLabelMask(b.line1, kLabelSize);
+        const ButtonLookKind looks[4] = {ButtonLookKind::kNormal, ButtonLookKind::kHovered, ButtonLookKind::kDisabled,
+                                         ButtonLookKind::kPressed};
+        // A strip near the right edge keeps the frames that fit (the last is never shown).
+        for (int f = 0; f < 4 && b.x + (f + 1) * b.w <= buttons.w; ++f)
+            DrawButtonFace(buttons, b.x + f * b.w, b.y, b.w, b.h, looks[f], label);
+    }
+}
+
+void WriteSampleBattlePanels(const fs::path& root, const std::vector<PanelPortrait>& portraits) {
+    const fs::path data = root / "data";
+    WriteRgbBmp(data / "attsel.bmp", AttackSelect());
+    WriteRgbBmp(data / "EncDlg.bmp", EncDlg());
+    WriteRgbBmp(data / "UseCoDlg.bmp", UseCoDlg());
+    WriteRgbBmp(data / "MagicSel.bmp", MagicSel());
+    WriteRgbBmp(data / "RinkiDlg.bmp", RinkiDlg());
+    WriteRgbBmp(data / "RinkiSel.bmp", RinkiSel());
+    WriteRgbBmp(data / "Rinkiwm.bmp", RinkiWm());
+    WriteRgbBmp(data / "CAtkDlg.bmp", MeleeFrame());
+    WriteRgbBmp(data / "HPBar.bmp", HpBars());
+    WriteRgbBmp(data / "Unit.bmp", Portraits(portraits));
+}
+
+}  // namespace tools
