@@ -90,7 +90,8 @@ void BattleScene::SetVisibleObjects(const std::uint32_t* positions, int count) {
 
 void BattleScene::SetCamera(const Camera& camera) {
     m_camera = camera;
-    Changed();
+    ++m_cameraRevision;
+    ChangedOver();
 }
 
 void BattleScene::SetGroundImage(const void* topRow, int strideBytes, int width, int height) {
@@ -118,17 +119,17 @@ void BattleScene::ShowGround(bool on) {
 
 void BattleScene::SetNumber(std::uint32_t cell, int number, std::uint32_t colour) {
     m_numbers[PackedKey(cell)] = {number, colour == 0xFFFFFFFFu ? kDefaultNumberColour : colour, PackedHeight(cell)};
-    Changed();
+    ChangedMarkers();
 }
 
 void BattleScene::RemoveNumber(std::uint32_t cell) {
-    if (m_numbers.erase(PackedKey(cell))) Changed();
+    if (m_numbers.erase(PackedKey(cell))) ChangedMarkers();
 }
 
 void BattleScene::ClearNumbers() {
     if (m_numbers.empty()) return;
     m_numbers.clear();
-    Changed();
+    ChangedMarkers();
 }
 
 void BattleScene::SetMark(std::map<std::uint16_t, CellMark>& marks, std::uint32_t cell, int id) {
@@ -169,20 +170,20 @@ void BattleScene::ClearEffectMarks() {
 void BattleScene::AddUnitMarker(std::uint32_t cell, int kind, std::uint32_t state, int value, int extra) {
     if (m_markers.size() >= kMaxMarkers) return;
     m_markers.push_back({PackedKey(cell), PackedHeight(cell), kind, state, value, extra});
-    Changed();
+    ChangedMarkers();
 }
 
 void BattleScene::ClearUnitMarkers() {
     if (m_markers.empty()) return;
     m_markers.clear();
-    Changed();
+    ChangedMarkers();
 }
 
 void BattleScene::SetHighlight(int id) {
     const int h = id & 0xFFFF;
     if (h == m_highlight) return;
     m_highlight = h;
-    Changed();
+    ChangedOver();
 }
 
 void BattleScene::SetLayerLook(int layer, int texture, std::uint32_t colour, int value) {
@@ -261,14 +262,14 @@ void BattleScene::SetDarkColour(std::uint32_t colour) {
 bool BattleScene::AddEffect(std::uint32_t cell, int effect, int delay, float scale, std::uint32_t tick,
                             std::uint64_t nowMs) {
     if (!m_effects.Add(PackedKey(cell), PackedHeight(cell), effect, delay, scale, tick, nowMs)) return false;
-    Changed();
+    ChangedOver();
     return true;
 }
 
 bool BattleScene::EffectsRunning(std::uint32_t tick, std::uint64_t nowMs) {
     if (m_effects.Empty()) return false;
     const bool running = m_effects.Prune(tick, nowMs);
-    if (!running) Changed();  // the last one ended: the next frame shows the map without it
+    if (!running) ChangedOver();  // the last one ended: the next frame shows the map without it
     return running;
 }
 

@@ -154,9 +154,25 @@ public:
 
     // Raised by every change of what a frame shows.
     std::uint64_t Revision() const { return m_revision; }
+    // Raised only by changes of the map itself and what lies on its cells (not the camera, the
+    // highlight, the cursor, markers, numbers or effects): the map need not be painted again
+    // while it stays and the view stays or only moves.
+    std::uint64_t BaseRevision() const { return m_baseRevision; }
+    // Raised by the markers and numbers, drawn over the base and kept while they stay.
+    std::uint64_t MarkerRevision() const { return m_markerRevision; }
+    // Raised by every new camera; the base then follows the view (moved, or painted again).
+    std::uint64_t CameraRevision() const { return m_cameraRevision; }
 
 private:
-    void Changed() { ++m_revision; }
+    void Changed() {
+        ++m_revision;
+        ++m_baseRevision;
+    }
+    void ChangedOver() { ++m_revision; }
+    void ChangedMarkers() {
+        ++m_revision;
+        ++m_markerRevision;
+    }
     void SetMark(std::map<std::uint16_t, CellMark>& marks, std::uint32_t cell, int id);
     static bool ValidLayer(int layer) { return layer >= 0 && layer < kRangeLayerCount; }
 
@@ -184,6 +200,9 @@ private:
     std::uint32_t m_darkColour = kDefaultDarkColour;
     EffectQueue m_effects;
     std::uint64_t m_revision = 1;
+    std::uint64_t m_baseRevision = 1;
+    std::uint64_t m_cameraRevision = 1;
+    std::uint64_t m_markerRevision = 1;
 };
 
 // The parts of a packed cell: column, row and height (byte 2, unsigned; byte 3 is ignored).

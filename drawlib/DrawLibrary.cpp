@@ -1,5 +1,6 @@
 #include "drawlib/DrawLibrary.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -46,7 +47,10 @@ int DrawLibrary::CreateDevice(WindowRef window, int width, int height, int fullS
     m_fullScreen = fullScreen != 0;
     m_frame.Resize(width, height);
     m_mapFrame.Resize(width, height);
+    m_baseFrame.Resize(width, height);
+    m_standingFrame.Resize(width, height);
     m_paintedRevision = 0;
+    m_paintedBase = 0;
     m_composed = false;
     m_frameChanged = true;
     g_withDevice = this;
@@ -123,16 +127,76 @@ bool DrawLibrary::PrepareMap() {
 
 void DrawLibrary::PaintMap() {
     const bool effects = m_scene.EffectsRunning(m_tick, NowMs());
-    if (!effects && !m_paintedEffects && m_paintedRevision == m_scene.Revision() && m_paintedFlags == m_renderFlags &&
+    const bool pickView = (m_renderFlags & kRenderFlagPickView) != 0;
+    // The base is painted again when the map or what lies on its cells changed, or the view
+    // turned or zoomed; a view that only moved moves the base and paints the uncovered edges.
+    bool whole = m_paintedFlags != m_renderFlags || m_paintedBase != m_scene.BaseRevision() ||
+                 m_owners.size() != m_baseFrame.pixels.size();
+    const bool moved = m_paintedView != m_scene.CameraRevision();
+    if (!whole && moved && !MoveBase()) whole = true;
+    if (!whole && !moved && !effects && !m_paintedEffects && m_paintedRevision == m_scene.Revision() &&
         m_paintedCursor == m_scene.CursorNow())
         return;
-    m_painter.PaintGround(m_mapFrame, m_scene);
-    m_painter.PaintMap(m_mapFrame, m_scene, m_layout, m_projection, (m_renderFlags & kRenderFlagPickView) != 0, m_tick,
-                       NowMs());
+    if (whole) m_painter.PaintBase(m_baseFrame, m_owners, m_scene, m_layout, m_projection, pickView);
+    m_paintedBase = m_scene.BaseRevision();
+    m_paintedView = m_scene.CameraRevision();
+    m_paintedProjection = m_projection;
+    if (whole || moved) {
+        // A base of its own this frame: everything is drawn over it in turn, and the markers'
+        // layer waits for a frame whose base stays.
+        std::copy(m_baseFrame.pixels.begin(), m_baseFrame.pixels.end(), m_mapFrame.pixels.begin());
+        m_painter.PaintOver(m_mapFrame, m_owners, m_scene, m_layout, m_projection, pickView, m_tick, NowMs(), true);
+        m_paintedMarkers = 0;
+    } else {
+        // The markers and numbers over the base, kept while neither changes.
+        if (m_paintedMarkers != m_scene.MarkerRevision()) {
+            m_standingFrame.pixels = m_baseFrame.pixels;
+            m_standingOwners = m_owners;
+            m_painter.PaintStanding(m_standingFrame, m_standingOwners, m_scene, m_layout, m_projection, pickView);
+            m_paintedMarkers = m_scene.MarkerRevision();
+        }
+        std::copy(m_standingFrame.pixels.begin(), m_standingFrame.pixels.end(), m_mapFrame.pixels.begin());
+        m_painter.PaintOver(m_mapFrame, m_standingOwners, m_scene, m_layout, m_projection, pickView, m_tick, NowMs(),
+                            false);
+    }
     m_paintedRevision = m_scene.Revision();
     m_paintedCursor = m_scene.CursorNow();
     m_paintedFlags = m_renderFlags;
     m_paintedEffects = effects;
+}
+
+bool DrawLibrary::MoveBase() {
+    if (!m_projection.SameTurn(m_paintedProjection)) return false;
+    const Vec2 from = m_paintedProjection.MapOrigin(), to = m_projection.MapOrigin();
+    const int dx = static_cast<int>(std::lround(to.x - from.x)), dy = static_cast<int>(std::lround(to.y - from.y));
+    const int w = m_baseFrame.width, h = m_baseFrame.height;
+    // Beyond half the frame painting it whole costs no more.
+    if (std::abs(dx) * 2 > w || std::abs(dy) * 2 > h) return false;
+    ShiftPixels(m_baseFrame.pixels, w, h, dx, dy);
+    ShiftPixels(m_owners, w, h, dx, dy);
+    const bool pickView = (m_renderFlags & kRenderFlagPickView) != 0;
+    // What came into view: a band of columns and a band of rows.
+    const Raster::Clip columns = dx > 0 ? Raster::Clip{0, 0, dx, h} : Raster::Clip{w + dx, 0, w, h};
+    const Raster::Clip rows = dy > 0 ? Raster::Clip{0, 0, w, dy} : Raster::Clip{0, h + dy, w, h};
+    if (dx != 0) m_painter.PaintBase(m_baseFrame, m_owners, m_scene, m_layout, m_projection, pickView, &columns);
+    if (dy != 0) m_painter.PaintBase(m_baseFrame, m_owners, m_scene, m_layout, m_projection, pickView, &rows);
+    return true;
+}
+
+void DrawLibrary::ShiftPixels(std::vector<std::uint32_t>& pixels, int w, int h, int dx, int dy) {
+    // Pixel (x, y) takes what was at (x - dx, y - dy); rows are walked so that none is read
+    // after it was written.
+    const int copyWidth = w - std::abs(dx);
+    if (copyWidth <= 0) return;
+    auto move = [&](int y) {
+        std::uint32_t* to = pixels.data() + static_cast<std::size_t>(y) * w + std::max(dx, 0);
+        const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y - dy) * w + std::max(-dx, 0);
+        std::memmove(to, from, static_cast<std::size_t>(copyWidth) * sizeof(std::uint32_t));
+    };
+    if (dy > 0)
+        for (int y = h - 1; y >= dy; --y) move(y);
+    else
+        for (int y = 0; y < h + dy; ++y) move(y);
 }
 
 void DrawLibrary::Compose(int layerMask) {

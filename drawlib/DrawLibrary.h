@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "drawlib/BattleScene.h"
 #include "drawlib/Composer.h"
@@ -102,6 +103,10 @@ private:
     // Brings the layout and the projection up to the scene; false when no map can be drawn.
     bool PrepareMap();
     void PaintMap();
+    // Follows a view that moved without turning or zooming: the base moves by whole pixels and
+    // what came into view is painted. False when the view turned or zoomed, or moved far.
+    bool MoveBase();
+    static void ShiftPixels(std::vector<std::uint32_t>& pixels, int w, int h, int dx, int dy);
     static std::uint64_t NowMs();
     static int Filter(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
@@ -115,10 +120,18 @@ private:
     ViewProjection m_projection;
     MapLayout m_layout;
     MapPainter m_painter;
-    Frame m_mapFrame;  // the map as last painted, under the picture layers
+    Frame m_baseFrame;                            // the map's base as last painted (MapPainter::PaintBase)
+    std::vector<std::uint32_t> m_owners;          // what the base drew at each pixel
+    Frame m_standingFrame;                        // the base with the markers and numbers
+    std::vector<std::uint32_t> m_standingOwners;  // its owners, the markers' pixels marked
+    Frame m_mapFrame;                             // with the highlight, cursor and effects: under the picture layers
     bool m_layoutReady = false;
     std::uint64_t m_layoutRevision = 0;
     std::uint64_t m_paintedRevision = 0;
+    std::uint64_t m_paintedBase = 0;
+    std::uint64_t m_paintedView = 0;
+    std::uint64_t m_paintedMarkers = 0;
+    ViewProjection m_paintedProjection;
     BattleScene::CursorState m_paintedCursor;
     std::uint32_t m_paintedFlags = 0;
     bool m_paintedEffects = false;

@@ -58,6 +58,8 @@ void MapLayout::SortCells(const ViewProjection& projection) {
     });
     m_order.reserve(keyed.size());
     for (const auto& k : keyed) m_order.push_back(k.second);
+    m_rank.assign(static_cast<std::size_t>(m_view.width) * static_cast<std::size_t>(m_view.height), -1);
+    for (std::size_t r = 0; r < m_order.size(); ++r) m_rank[static_cast<std::size_t>(m_order[r])] = static_cast<int>(r);
     m_sortedYaw = yaw;
     m_sortedArea = m_area;
     m_sortedWidth = m_view.width;

@@ -43,6 +43,11 @@ public:
     const CellColumn& Column(int index) const { return m_columns[static_cast<std::size_t>(index)]; }
     // The cells of the area, farthest from the viewer first.
     const std::vector<int>& Order() const { return m_order; }
+    // A cell's place in Order() (0 the farthest), or -1 for a cell outside the area.
+    int RankOf(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < m_rank.size() ? m_rank[static_cast<std::size_t>(index)]
+                                                                             : -1;
+    }
     // The highest point of any cell (for the pick's reach).
     float Peak() const { return m_peak; }
     int Width() const { return m_view.width; }
@@ -55,6 +60,7 @@ private:
     std::vector<CellColumn> m_columns;
     std::vector<std::uint8_t> m_objectOnCell;
     std::vector<int> m_order;
+    std::vector<int> m_rank;
     // What the order was sorted for.
     float m_sortedYaw = 1e9f;
     MapArea m_sortedArea;

@@ -18,7 +18,7 @@ constexpr std::uint32_t kOutline = 0xFF101010u;
 constexpr float kTexelsPerCell = 32.0f;
 
 // Bits of the per-cell mark table of a frame.
-constexpr std::uint8_t kFixedBit = 1, kMapBit = 2, kUnitBit = 4, kCursorBit = 8, kHighlightBit = 16;
+constexpr std::uint8_t kFixedBit = 1, kMapBit = 2, kUnitBit = 4;
 
 // Twelve colours marks, markers and effects pick from by their ids.
 constexpr std::uint32_t kPalette[12] = {0xFFE84A3C, 0xFFF29C2B, 0xFFF5D33B, 0xFF8BD346, 0xFF3CC483, 0xFF35C6D8,
@@ -48,8 +48,7 @@ struct MapPainter::Context {
     float rise = 0;
     float reach = 0;
     std::vector<std::uint8_t> marks;
-    std::uint16_t cursorKey = 0;
-    CellMark cursor;
+    std::uint32_t* owners = nullptr;
 
     Context(Frame& f, const BattleScene& s, const MapLayout& l, const ViewProjection& p, bool pv, std::uint32_t t,
             std::uint64_t ms)
@@ -87,13 +86,12 @@ struct MapPainter::Context {
     }
 };
 
-void MapPainter::PaintGround(Frame& frame, const BattleScene& scene) {
+void MapPainter::PaintGround(Frame& frame, const BattleScene& scene, const MapLayout& layout,
+                             const ViewProjection& projection, const Raster::Clip& clip) {
     const Picture& g = scene.Ground();  // drawn opaque: the game hands over a full picture
-    if (!scene.GroundShown() || g.Empty()) {
-        frame.Fill(kNoGround);
-        return;
-    }
-    if (m_groundVersion != scene.GroundVersion() || m_groundWidth != frame.width || m_groundHeight != frame.height) {
+    const bool picture = scene.GroundShown() && !g.Empty();
+    if (picture &&
+        (m_groundVersion != scene.GroundVersion() || m_groundWidth != frame.width || m_groundHeight != frame.height)) {
         // The picture is stretched over the whole frame once, then copied each frame.
         m_groundScaled.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
         for (int y = 0; y < frame.height; ++y) {
@@ -108,12 +106,48 @@ void MapPainter::PaintGround(Frame& frame, const BattleScene& scene) {
         m_groundWidth = frame.width;
         m_groundHeight = frame.height;
     }
-    std::copy(m_groundScaled.begin(), m_groundScaled.end(), frame.pixels.begin());
+    // Inside the quadrangle of the centres one cell in from the area's corners the cells cover
+    // every pixel (each cell's column reaches down to the bottom), so the ground is laid only
+    // around it.
+    std::vector<int>& from = m_coveredFrom;
+    std::vector<int>& to = m_coveredTo;
+    from.assign(static_cast<std::size_t>(frame.height), frame.width);
+    to.assign(static_cast<std::size_t>(frame.height), frame.width);
+    const MapArea& a = layout.Area();
+    if (a.lastColumn - a.firstColumn >= 2 && a.lastRow - a.firstRow >= 2) {
+        const Vec2 inner[4] = {projection.Project(CellCentre(a.firstColumn + 1, a.firstRow + 1), 0),
+                               projection.Project(CellCentre(a.lastColumn - 1, a.firstRow + 1), 0),
+                               projection.Project(CellCentre(a.lastColumn - 1, a.lastRow - 1), 0),
+                               projection.Project(CellCentre(a.firstColumn + 1, a.lastRow - 1), 0)};
+        Raster raster(frame);
+        raster.ForEachSpan(inner, 4, [&](int y, int x0, int x1) {
+            from[static_cast<std::size_t>(y)] = x0;
+            to[static_cast<std::size_t>(y)] = x1;
+        });
+    }
+    for (int y = clip.y0; y < clip.y1; ++y) {
+        std::uint32_t* row = frame.Row(y);
+        const int covered0 = std::max(from[static_cast<std::size_t>(y)], clip.x0);
+        const int covered1 = std::max(std::min(to[static_cast<std::size_t>(y)], clip.x1), covered0);
+        // [clip.x0, covered0) and [covered1, clip.x1) get the ground.
+        const std::pair<int, int> spans[2] = {{clip.x0, std::min(covered0, clip.x1)}, {covered1, clip.x1}};
+        for (const auto& [x0, x1] : spans) {
+            if (x0 >= x1) continue;
+            if (picture) {
+                const std::uint32_t* src = m_groundScaled.data() + static_cast<std::size_t>(y) * frame.width;
+                std::copy(src + x0, src + x1, row + x0);
+            } else {
+                std::fill(row + x0, row + x1, kNoGround);
+            }
+        }
+    }
 }
 
-void MapPainter::PaintMap(Frame& frame, const BattleScene& scene, const MapLayout& layout,
-                          const ViewProjection& projection, bool pickView, std::uint32_t tick, std::uint64_t nowMs) {
-    Context c(frame, scene, layout, projection, pickView, tick, nowMs);
+namespace {
+
+// The view's constant parts of a context: corner offsets, facing walls and their shades.
+template <class C>
+void Prepare(C& c, const ViewProjection& projection) {
     c.corners = projection.CornerOffsets();
     c.rise = projection.RisePerCell();
     c.reach = projection.Scale() * 0.75f + 2.0f;
@@ -128,6 +162,29 @@ void MapPainter::PaintMap(Frame& frame, const BattleScene& scene, const MapLayou
         c.wallShade[static_cast<std::size_t>(e)] =
             static_cast<std::uint32_t>(std::clamp(190.0f - 60.0f * side, 96.0f, 256.0f));
     }
+}
+
+}  // namespace
+
+void MapPainter::PaintBase(Frame& frame, std::vector<std::uint32_t>& owners, const BattleScene& scene,
+                           const MapLayout& layout, const ViewProjection& projection, bool pickView,
+                           const Raster::Clip* part) {
+    const Raster::Clip whole{0, 0, frame.width, frame.height};
+    Context c(frame, scene, layout, projection, pickView, 0, 0);
+    c.raster.SetClip(part ? *part : whole);
+    const Raster::Clip& clip = c.raster.GetClip();
+    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+    PaintGround(frame, scene, layout, projection, clip);
+    Prepare(c, projection);
+    if (!part || owners.size() != frame.pixels.size()) {
+        owners.assign(frame.pixels.size(), 0);
+    } else {
+        for (int y = clip.y0; y < clip.y1; ++y) {
+            std::uint32_t* row = owners.data() + static_cast<std::size_t>(y) * frame.width;
+            std::fill(row + clip.x0, row + clip.x1, 0u);
+        }
+    }
+    c.owners = owners.data();
     const MapView& v = layout.View();
     c.marks.assign(static_cast<std::size_t>(v.width) * static_cast<std::size_t>(v.height), 0);
     auto flag = [&](std::uint16_t key, std::uint8_t bit) {
@@ -138,26 +195,86 @@ void MapPainter::PaintMap(Frame& frame, const BattleScene& scene, const MapLayou
         for (const auto& m : scene.FixedMarks()) flag(m.first, kFixedBit);
         for (const auto& m : scene.MapMarks()) flag(m.first, kMapBit);
         for (const auto& m : scene.UnitMarks()) flag(m.first, kUnitBit);
-        if (scene.Cursor(c.cursorKey, c.cursor)) flag(c.cursorKey, kCursorBit);
-        if (scene.Highlight() != BattleScene::kNoHighlight)
-            flag(static_cast<std::uint16_t>(scene.Highlight()), kHighlightBit);
     }
-    for (int index : layout.Order()) PaintCell(c, index);
-    if (!pickView) PaintSprites(c);
+    const std::vector<int>& order = layout.Order();
+    for (std::size_t rank = 0; rank < order.size(); ++rank) PaintCell(c, order[rank], static_cast<int>(rank));
+    c.raster.SetOwner(nullptr, 0);
 }
 
-void MapPainter::PaintCell(Context& c, int index) {
+void MapPainter::PaintStanding(Frame& frame, std::vector<std::uint32_t>& owners, const BattleScene& scene,
+                               const MapLayout& layout, const ViewProjection& projection, bool pickView) {
+    if (pickView || owners.size() != frame.pixels.size()) return;
+    Context c(frame, scene, layout, projection, pickView, 0, 0);
+    Prepare(c, projection);
+    // What the markers and numbers cover is theirs: the highlight and the cursor stay under it.
+    c.raster.SetOwner(owners.data(), kMarkerOwner);
+    PaintSprites(c, true, false);
+    c.raster.SetOwner(nullptr, 0);
+}
+
+void MapPainter::PaintOver(Frame& frame, const std::vector<std::uint32_t>& owners, const BattleScene& scene,
+                           const MapLayout& layout, const ViewProjection& projection, bool pickView, std::uint32_t tick,
+                           std::uint64_t nowMs, bool standing) {
+    if (pickView || owners.size() != frame.pixels.size()) return;
+    Context c(frame, scene, layout, projection, pickView, tick, nowMs);
+    Prepare(c, projection);
+    const int w = layout.Width();
+    // The cell a mark lies on: its place in the order, or -1 when it is not drawn.
+    auto rankOf = [&](std::uint16_t key) {
+        const int x = key & 0xFF, y = key >> 8;
+        return layout.InArea(x, y) ? layout.RankOf(y * w + x) : -1;
+    };
+    auto outline = [&](int x, int y, int rank, float h, float inset, std::uint32_t colour) {
+        Vec2 p[6];
+        c.Hex(projection.Project(CellCentre(x, y), 0), h, inset, p);
+        for (int e = 0; e < 6; ++e)
+            c.raster.LineWhereVisible(p[e], p[(e + 1) % 6], colour, owners.data(), OwnerOf(rank, true));
+    };
+    const int highlight = scene.Highlight();
+    if (const int rank = highlight == BattleScene::kNoHighlight ? -1 : rankOf(static_cast<std::uint16_t>(highlight));
+        rank >= 0) {
+        const int x = highlight & 0xFF, y = highlight >> 8;
+        const CellColumn& col = layout.Column(y * w + x);
+        Vec2 hex[6];
+        c.Hex(projection.Project(CellCentre(x, y), 0), col.Top(), 1.0f, hex);
+        c.raster.BlendWhereOwner(hex, 6, kHighlightFill, owners.data(), OwnerOf(rank, true));
+        outline(x, y, rank, col.Top(), 1.0f, kHighlightLine);
+    }
+    std::uint16_t key = 0;
+    CellMark cursor;
+    if (scene.Cursor(key, cursor))
+        if (const int rank = rankOf(key); rank >= 0) {
+            outline(key & 0xFF, key >> 8, rank, cursor.height * kHeightUnit, 1.0f, kCursorLine);
+            outline(key & 0xFF, key >> 8, rank, cursor.height * kHeightUnit, 0.9f, kCursorLine);
+        }
+    // Markers and numbers stand above the highlight and the cursor; effects above them all.
+    PaintSprites(c, standing, true);
+}
+
+void MapPainter::PaintMap(Frame& frame, const BattleScene& scene, const MapLayout& layout,
+                          const ViewProjection& projection, bool pickView, std::uint32_t tick, std::uint64_t nowMs) {
+    PaintBase(frame, m_owners, scene, layout, projection, pickView);
+    PaintOver(frame, m_owners, scene, layout, projection, pickView, tick, nowMs, true);
+}
+
+void MapPainter::PaintCell(Context& c, int index, int rank) {
     const int w = c.layout.Width();
     const int x = index % w, y = index / w;
     const CellColumn& col = c.layout.Column(index);
     const Vec2 base = c.proj.Project(CellCentre(x, y), 0);
-    if (base.x + c.reach < 0 || base.x - c.reach > static_cast<float>(c.frame.width)) return;
-    if (base.y - col.Peak() * c.rise - c.reach > static_cast<float>(c.frame.height) || base.y + c.reach < 0) return;
+    // Cells wholly outside what is drawn are passed over.
+    const Raster::Clip& clip = c.raster.GetClip();
+    if (base.x + c.reach < static_cast<float>(clip.x0) || base.x - c.reach > static_cast<float>(clip.x1)) return;
+    if (base.y - col.Peak() * c.rise - c.reach > static_cast<float>(clip.y1) ||
+        base.y + c.reach < static_cast<float>(clip.y0))
+        return;
     const std::uint8_t kind = c.layout.View().kinds[index];
     const KindLook& look = LookOfKind(kind);
     const std::uint32_t id = PickViewColour(x, y);
     Tint dark;
     if (!c.pickView && !c.scene.Seen(static_cast<std::size_t>(index))) dark.Over(c.scene.DarkColour());
+    const bool groundOnTop = col.shape == ObjectShape::None || col.shape == ObjectShape::Cone;
+    c.raster.SetOwner(c.owners, OwnerOf(rank, false));
 
     // The earth below the top, down to each nearer neighbour (or to the bottom at the edge).
     for (int e = 0; e < 6; ++e) {
@@ -179,7 +296,6 @@ void MapPainter::PaintCell(Context& c, int index) {
     // What lies on the cell's highest flat face folds into its colour.
     const std::uint16_t key = CellKey(x, y);
     const std::uint8_t layers = c.scene.LayerBits(key);
-    const std::uint8_t marks = c.marks[static_cast<std::size_t>(index)];
     Tint top = dark;
     bool folded[kRangeLayerCount] = {false, false, false};
     if (!c.pickView) {
@@ -189,25 +305,27 @@ void MapPainter::PaintCell(Context& c, int index) {
             top.Over(c.scene.Layer(l).colour);
             folded[l] = true;
         }
-        if (marks & kHighlightBit) top.Over(kHighlightFill);
     }
     Vec2 hex[6];
     c.Hex(base, col.ground, 1.0f, hex);
+    c.raster.SetOwner(c.owners, OwnerOf(rank, groundOnTop));
     if (c.pickView) {
         c.raster.FillPolygon(hex, 6, id);
     } else {
         // Higher ground is lighter; each cell differs a little so the board reads as cells.
-        Tint ground = col.Top() == col.ground ? top : dark;
+        Tint ground = groundOnTop ? top : dark;
         const int lift = std::min(42, static_cast<int>(col.ground * 4.0f));
         const int vary = static_cast<int>(CellHash(x, y) % 13u) - 6;
         ground.k = ground.k * static_cast<std::uint32_t>(std::clamp(214 + lift + vary, 0, 256)) / 256;
         c.raster.TexturePolygon(hex, 6, *look.top, c.Mapping(col.ground), ground);
     }
-    if (col.shape != ObjectShape::None) PaintObject(c, x, y, col, col.Top() == col.ground ? dark : top);
+    c.raster.SetOwner(c.owners, OwnerOf(rank, false));
+    if (col.shape != ObjectShape::None) PaintObject(c, x, y, rank, col, groundOnTop ? dark : top);
+    c.raster.SetOwner(nullptr, 0);
     if (!c.pickView) PaintOverlays(c, x, y, col, folded);
 }
 
-void MapPainter::PaintObject(Context& c, int x, int y, const CellColumn& col, const Tint& tint) {
+void MapPainter::PaintObject(Context& c, int x, int y, int rank, const CellColumn& col, const Tint& tint) {
     const Vec2 base = c.proj.Project(CellCentre(x, y), 0);
     const std::uint32_t id = PickViewColour(x, y);
     Tint dark;
@@ -251,6 +369,7 @@ void MapPainter::PaintObject(Context& c, int x, int y, const CellColumn& col, co
     }
     Vec2 hex[6];
     c.Hex(base, col.objectTop, inset, hex);
+    c.raster.SetOwner(c.owners, OwnerOf(rank, true));
     if (c.pickView)
         c.raster.FillPolygon(hex, 6, id);
     else
@@ -309,14 +428,9 @@ void MapPainter::PaintOverlays(Context& c, int x, int y, const CellColumn& col, 
         c.Outline(base, m.height * kHeightUnit, 0.92f, colour);
         c.Outline(base, m.height * kHeightUnit, 0.84f, colour);
     }
-    if (marks & kHighlightBit) c.Outline(base, col.Top(), 1.0f, kHighlightLine);
-    if (marks & kCursorBit) {
-        c.Outline(base, c.cursor.height * kHeightUnit, 1.0f, kCursorLine);
-        c.Outline(base, c.cursor.height * kHeightUnit, 0.9f, kCursorLine);
-    }
 }
 
-void MapPainter::PaintSprites(Context& c) {
+void MapPainter::PaintSprites(Context& c, bool standing, bool effectsToo) {
     struct Sprite {
         float depth;
         int kind;  // 0 marker, 1 number, 2 effect
@@ -326,10 +440,15 @@ void MapPainter::PaintSprites(Context& c) {
     std::vector<Sprite> sprites;
     const auto& markers = c.scene.Markers();
     auto depthOf = [&](std::uint16_t key) { return c.proj.Depth(CellCentre(key & 0xFF, key >> 8)); };
-    for (std::size_t i = 0; i < markers.size(); ++i) sprites.push_back({depthOf(markers[i].key), 0, i, markers[i].key});
-    for (const auto& n : c.scene.Numbers()) sprites.push_back({depthOf(n.first), 1, 0, n.first});
     const auto& effects = c.scene.Effects().Effects();
-    for (std::size_t i = 0; i < effects.size(); ++i) sprites.push_back({depthOf(effects[i].key), 2, i, effects[i].key});
+    if (standing) {
+        for (std::size_t i = 0; i < markers.size(); ++i)
+            sprites.push_back({depthOf(markers[i].key), 0, i, markers[i].key});
+        for (const auto& n : c.scene.Numbers()) sprites.push_back({depthOf(n.first), 1, 0, n.first});
+    }
+    if (effectsToo)
+        for (std::size_t i = 0; i < effects.size(); ++i)
+            sprites.push_back({depthOf(effects[i].key), 2, i, effects[i].key});
     std::stable_sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.kind < b.kind;
     });

@@ -38,13 +38,50 @@ void Tint::Over(std::uint32_t argb) {
 Raster::Raster(Frame& frame)
     : m_frame(frame),
       m_left(static_cast<std::size_t>(std::max(frame.height, 1))),
-      m_right(static_cast<std::size_t>(std::max(frame.height, 1))) {}
+      m_right(static_cast<std::size_t>(std::max(frame.height, 1))),
+      m_clip{0, 0, frame.width, frame.height} {}
+
+void Raster::SetClip(const Clip& clip) {
+    m_clip = {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, m_frame.width),
+              std::min(clip.y1, m_frame.height)};
+}
 
 void Raster::FillPolygon(const Vec2* corners, int n, std::uint32_t colour) {
     ForEachSpan(corners, n, [&](int y, int x0, int x1) {
         std::uint32_t* row = m_frame.Row(y);
         std::fill(row + x0, row + x1, colour);
+        Own(y, x0, x1);
     });
+}
+
+void Raster::BlendWhereOwner(const Vec2* corners, int n, std::uint32_t argb, const std::uint32_t* owners,
+                             std::uint32_t value) {
+    if ((argb >> 24) == 0) return;
+    ForEachSpan(corners, n, [&](int y, int x0, int x1) {
+        std::uint32_t* row = m_frame.Row(y);
+        const std::uint32_t* own = owners + static_cast<std::size_t>(y) * m_frame.width;
+        for (int x = x0; x < x1; ++x)
+            if (own[x] == value) row[x] = Blend(row[x], argb);
+    });
+}
+
+void Raster::LineWhereVisible(Vec2 a, Vec2 b, std::uint32_t argb, const std::uint32_t* owners, std::uint32_t atMost) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float len = std::max(std::fabs(dx), std::fabs(dy));
+    // Lines far off the frame are not walked pixel by pixel.
+    if (!std::isfinite(len) || len > 4.0f * static_cast<float>(m_frame.width + m_frame.height)) return;
+    const int steps = std::max(1, CeilToInt(len));
+    int lastX = INT32_MIN, lastY = INT32_MIN;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const int x = static_cast<int>(std::floor(a.x + dx * t));
+        const int y = static_cast<int>(std::floor(a.y + dy * t));
+        if (x == lastX && y == lastY) continue;  // a pixel is blended once
+        lastX = x;
+        lastY = y;
+        if (x < 0 || y < 0 || x >= m_frame.width || y >= m_frame.height) continue;
+        if (!owners || owners[static_cast<std::size_t>(y) * m_frame.width + x] <= atMost) Dot(x, y, argb);
+    }
 }
 
 void Raster::BlendPolygon(const Vec2* corners, int n, std::uint32_t argb) {
@@ -53,6 +90,7 @@ void Raster::BlendPolygon(const Vec2* corners, int n, std::uint32_t argb) {
     ForEachSpan(corners, n, [&](int y, int x0, int x1) {
         std::uint32_t* row = m_frame.Row(y);
         for (int x = x0; x < x1; ++x) row[x] = BlendPixel(row[x], argb);
+        Own(y, x0, x1);
     });
 }
 
@@ -121,33 +159,18 @@ void Raster::TexturePolygon(const Vec2* corners, int n, const Texture& texture, 
         const std::uint32_t u = static_cast<std::uint32_t>(map.u0 + map.duX * x0 + map.duY * y);
         const std::uint32_t v = static_cast<std::uint32_t>(map.v0 + map.dvX * x0 + map.dvY * y);
         TextureRow(m_frame.Row(y) + x0, x1 - x0, texels, u, v, du, dv, k, add);
+        Own(y, x0, x1);
     });
 }
 
 void Raster::Dot(int x, int y, std::uint32_t argb) {
-    if (x < 0 || y < 0 || x >= m_frame.width || y >= m_frame.height) return;
+    if (x < m_clip.x0 || y < m_clip.y0 || x >= m_clip.x1 || y >= m_clip.y1) return;
     std::uint32_t& p = m_frame.Row(y)[x];
     p = Blend(p, argb);
+    Own(y, x, x + 1);
 }
 
-void Raster::Line(Vec2 a, Vec2 b, std::uint32_t argb) {
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    const float len = std::max(std::fabs(dx), std::fabs(dy));
-    if (!std::isfinite(len)) return;
-    // Lines far off the frame are not walked pixel by pixel.
-    if (len > 4.0f * static_cast<float>(m_frame.width + m_frame.height)) return;
-    const int steps = std::max(1, CeilToInt((len)));
-    int lastX = INT32_MIN, lastY = INT32_MIN;
-    for (int i = 0; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        const int x = static_cast<int>(std::floor(a.x + dx * t));
-        const int y = static_cast<int>(std::floor(a.y + dy * t));
-        if (x == lastX && y == lastY) continue;  // a pixel is blended once
-        Dot(x, y, argb);
-        lastX = x;
-        lastY = y;
-    }
-}
+void Raster::Line(Vec2 a, Vec2 b, std::uint32_t argb) { LineWhereVisible(a, b, argb, nullptr, 0); }
 
 void Raster::Disc(Vec2 c, float radius, std::uint32_t argb) {
     if (!(radius > 0) || (argb >> 24) == 0) return;
@@ -159,11 +182,13 @@ void Raster::Disc(Vec2 c, float radius, std::uint32_t argb) {
         const int x0 = std::max(0, CeilToInt((c.x - half - 0.5f)));
         const int x1 = std::min(m_frame.width, CeilToInt((c.x + half - 0.5f)));
         std::uint32_t* row = m_frame.Row(y);
+        if (x0 >= x1) continue;
         if ((argb >> 24) == 255) {
-            if (x0 < x1) std::fill(row + x0, row + x1, argb);
+            std::fill(row + x0, row + x1, argb);
         } else {
             for (int x = x0; x < x1; ++x) row[x] = BlendPixel(row[x], argb);
         }
+        Own(y, x0, x1);
     }
 }
 
@@ -182,6 +207,7 @@ void Raster::Ring(Vec2 c, float radius, float thickness, std::uint32_t argb) {
             const int x0 = std::max(0, CeilToInt((from - 0.5f)));
             const int x1 = std::min(m_frame.width, CeilToInt((to - 0.5f)));
             for (int x = x0; x < x1; ++x) row[x] = Blend(row[x], argb);
+            if (x0 < x1) Own(y, x0, x1);
         };
         if (innerHalf < 0) {
             span(c.x - outerHalf, c.x + outerHalf);

@@ -3,6 +3,7 @@
 // discs and a small digit font.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -54,6 +55,26 @@ public:
 
     Frame& Target() { return m_frame; }
 
+    // What is drawn stays inside [x0, x1) x [y0, y1) of the frame (the whole frame at first).
+    struct Clip {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    void SetClip(const Clip& clip);
+    const Clip& GetClip() const { return m_clip; }
+
+    // While set, every pixel drawn also gets `value` in the owners: one word a pixel of the
+    // frame's size, telling what was drawn there.
+    void SetOwner(std::uint32_t* owners, std::uint32_t value) {
+        m_owners = owners;
+        m_ownerValue = value;
+    }
+    // Drawing over a painted frame that only reaches some pixels by their owner: pixels whose
+    // owner equals `value` (a cell's top face), or is at most `value` (not covered by anything
+    // drawn later). Without owners the line reaches every pixel.
+    void BlendWhereOwner(const Vec2* corners, int n, std::uint32_t argb, const std::uint32_t* owners,
+                         std::uint32_t value);
+    void LineWhereVisible(Vec2 a, Vec2 b, std::uint32_t argb, const std::uint32_t* owners, std::uint32_t atMost);
+
     // Rows of the convex polygon (corners in either winding): fn(y, x0, x1) per row, x1
     // excluded, clipped to the frame.
     template <class Fn>
@@ -80,8 +101,17 @@ public:
     void Dot(int x, int y, std::uint32_t argb);
 
 private:
+    void Own(int y, int x0, int x1) {
+        if (m_owners)
+            std::fill(m_owners + static_cast<std::size_t>(y) * m_frame.width + x0,
+                      m_owners + static_cast<std::size_t>(y) * m_frame.width + x1, m_ownerValue);
+    }
+
     Frame& m_frame;
     std::vector<float> m_left, m_right;
+    std::uint32_t* m_owners = nullptr;
+    std::uint32_t m_ownerValue = 0;
+    Clip m_clip;
 };
 
 template <class Fn>
@@ -96,11 +126,10 @@ void Raster::ForEachSpan(const Vec2* v, int n, Fn&& fn) {
         ymax = a.y > ymax ? a.y : ymax;
     }
     if (!(area > 1e-6f || area < -1e-6f)) return;  // no area (or not a number)
-    const int h = m_frame.height;
     int r0 = CeilToInt(ymin - 0.5f);
     int r1 = CeilToInt(ymax - 0.5f);  // excluded
-    if (r0 < 0) r0 = 0;
-    if (r1 > h) r1 = h;
+    if (r0 < m_clip.y0) r0 = m_clip.y0;
+    if (r1 > m_clip.y1) r1 = m_clip.y1;
     if (r0 >= r1) return;
     for (int r = r0; r < r1; ++r) {
         m_left[static_cast<std::size_t>(r)] = 1e30f;
@@ -123,14 +152,13 @@ void Raster::ForEachSpan(const Vec2* v, int n, Fn&& fn) {
         for (int r = e0; r < e1; ++r)
             side[static_cast<std::size_t>(r)] = a.x + (static_cast<float>(r) + 0.5f - a.y) * slope;
     }
-    const int w = m_frame.width;
     for (int r = r0; r < r1; ++r) {
         const float xl = m_left[static_cast<std::size_t>(r)], xr = m_right[static_cast<std::size_t>(r)];
         if (!(xl < xr)) continue;
-        int x0 = xl < -1e6f ? 0 : CeilToInt(xl - 0.5f);
-        int x1 = xr > 1e6f ? w : CeilToInt(xr - 0.5f);
-        if (x0 < 0) x0 = 0;
-        if (x1 > w) x1 = w;
+        int x0 = xl < -1e6f ? m_clip.x0 : CeilToInt(xl - 0.5f);
+        int x1 = xr > 1e6f ? m_clip.x1 : CeilToInt(xr - 0.5f);
+        if (x0 < m_clip.x0) x0 = m_clip.x0;
+        if (x1 > m_clip.x1) x1 = m_clip.x1;
         if (x0 < x1) fn(r, x0, x1);
     }
 }

@@ -37,11 +37,22 @@ void ViewProjection::Set(const Camera& camera, int frameWidth, int frameHeight) 
     m_perPixelX = {m_right.x / m_scale, m_right.y / m_scale};
     const float down = 1.0f / (m_scale * m_cosPitch);
     m_perPixelY = {-m_up.x * down, -m_up.y * down};
+    // The map's origin is put on a whole pixel (the point looked at moves by less than half a
+    // pixel for it), so a view moved without turning or zooming moves the picture by whole
+    // pixels and what was drawn can be moved instead of drawn again.
+    const Vec2 origin = Project({0, 0}, 0);
+    m_originX += std::round(origin.x) - origin.x;
+    m_originY += std::round(origin.y) - origin.y;
     const auto& corners = HexCorners();
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const Vec2 p = Project({m_camera.x + corners[i].x, m_camera.y + corners[i].y}, m_camera.z);
         m_corners[i] = {p.x - m_originX, p.y - m_originY};
     }
+}
+
+bool ViewProjection::SameTurn(const ViewProjection& o) const {
+    return m_camera.yaw == o.m_camera.yaw && m_camera.pitch == o.m_camera.pitch && m_camera.zoom == o.m_camera.zoom &&
+           m_frameWidth == o.m_frameWidth && m_frameHeight == o.m_frameHeight;
 }
 
 Vec2 ViewProjection::Unproject(Vec2 screen, float height) const {

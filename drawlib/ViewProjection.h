@@ -1,7 +1,9 @@
 // The view of the battle map: a parallel projection of the map seen from the camera's yaw,
 // tilted by its pitch from straight down, at 28 pixels a cell times the zoom. The point the
 // camera looks at lands at the centre of the frame's width and at three eighths of its height,
-// the middle of the battle frame's map area. Screen up is the map direction yaw + pi/2 and
+// the middle of the battle frame's map area (to within half a pixel: the map's origin lies on a
+// whole pixel, so moving the view without turning or zooming moves the picture by whole
+// pixels). Screen up is the map direction yaw + pi/2 and
 // screen right yaw + pi, as the game's scrolling moves the camera.
 #pragma once
 
@@ -45,6 +47,10 @@ public:
     // Map units per screen pixel along the screen's x and y at a fixed height.
     Vec2 MapPerPixelX() const { return m_perPixelX; }
     Vec2 MapPerPixelY() const { return m_perPixelY; }
+    // Where the map's origin lies on screen: whole pixels.
+    Vec2 MapOrigin() const { return Project({0, 0}, 0); }
+    // The same turn, tilt, zoom and frame: the two views differ by a whole-pixel shift.
+    bool SameTurn(const ViewProjection& other) const;
     // The map's up and right directions on screen.
     Vec2 Up() const { return m_up; }
     Vec2 Right() const { return m_right; }

@@ -40,12 +40,15 @@ struct Painted {
         c.zoom = 1.25f;
         scene.SetCamera(c);
     }
-    void Paint(std::uint32_t tick = 0, std::uint64_t ms = 0) {
+    // The view and the layout of the scene as it is now.
+    void Lay() {
         projection.Set(scene.GetCamera(), 800, 600);
         MapView v;
         ASSERT_TRUE(scene.View(v));
         ASSERT_TRUE(layout.Build(scene, v, projection));
-        painter.PaintGround(frame, scene);
+    }
+    void Paint(std::uint32_t tick = 0, std::uint64_t ms = 0) {
+        Lay();
         painter.PaintMap(frame, scene, layout, projection, false, tick, ms);
     }
     // The colour at the screen point of a map point at a height (cells).
@@ -259,6 +262,65 @@ TEST(MapPainter, TurningAndZoomingMoveTheMapAsTheCameraSays) {
             EXPECT_GT(d, 4 * 28 * zoom * 0.85f);  // four cells away, foreshortened at most this much
             EXPECT_LT(d, 4 * 28 * zoom * 1.01f);
         }
+}
+
+// A base painted once around (6, 6), and what is then drawn over it.
+struct OverBase : Painted {
+    std::vector<std::uint32_t> owners;
+    OverBase(TestMap m, float zoom) : Painted(std::move(m)) {
+        Camera cam;
+        cam.x = 6;
+        cam.y = 6;
+        cam.zoom = zoom;
+        scene.SetCamera(cam);
+        Lay();
+        painter.PaintBase(frame, owners, scene, layout, projection, false);
+    }
+};
+
+TEST(MapPainterOver, TheCursorAndHighlightBehindAPillarReachOnlyWhatIsNotCoveredByIt) {
+    TestMap m(14, 14, 4, 5);
+    m.SetHeight(6, 6, 60);  // a pillar of 15 cells
+    OverBase o(std::move(m), 1.25f);
+    const std::vector<std::uint32_t> bare = o.frame.pixels;
+    // The cell behind the pillar as seen from the camera: farther along screen up.
+    const int behind = static_cast<int>(o.map.Index(7, 7));
+    ASSERT_GT(o.layout.RankOf(static_cast<int>(o.map.Index(6, 6))), o.layout.RankOf(behind));
+    o.scene.SetCursorMark(7 | 7 << 8 | 4 << 16, 601);
+    o.scene.SetHighlight(7 | 7 << 8);
+    o.painter.PaintOver(o.frame, o.owners, o.scene, o.layout, o.projection, false, 0, 0, true);
+    int changed = 0, overNearer = 0;
+    const std::uint32_t limit = OwnerOf(o.layout.RankOf(behind), true);
+    for (std::size_t i = 0; i < bare.size(); ++i) {
+        if (bare[i] == o.frame.pixels[i]) continue;
+        ++changed;
+        overNearer += o.owners[i] > limit;
+    }
+    EXPECT_GT(changed, 20);
+    EXPECT_EQ(overNearer, 0);
+}
+
+TEST(MapPainterOver, TheHighlightStaysUnderTheMarkerStandingOnItsCell) {
+    OverBase o(TestMap(12, 12, 4, 5), 2.5f);
+    o.scene.AddUnitMarker(6 | 6 << 8 | 4 << 16, 2, 0, 99, 5);
+    o.painter.PaintStanding(o.frame, o.owners, o.scene, o.layout, o.projection, false);
+    const std::vector<std::uint32_t> standing = o.frame.pixels;
+    o.scene.SetHighlight(6 | 6 << 8);
+    o.painter.PaintOver(o.frame, o.owners, o.scene, o.layout, o.projection, false, 0, 0, false);
+    const std::vector<std::uint32_t>& owners = o.owners;
+    const Frame& frame = o.frame;
+    int marker = 0, markerChanged = 0, lit = 0;
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        if (owners[i] == kMarkerOwner) {
+            ++marker;
+            markerChanged += frame.pixels[i] != standing[i];
+        } else {
+            lit += frame.pixels[i] != standing[i];
+        }
+    }
+    EXPECT_GT(marker, 100);
+    EXPECT_EQ(markerChanged, 0);
+    EXPECT_GT(lit, 500);  // the cell around the marker is lit
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ struct Picked {
         frame.Resize(800, 600);
     }
     void Look(float yaw, float zoom, float x, float y) {
+        frame.Fill(0xFF000000u);
         Camera c;
         c.x = x;
         c.y = y;
@@ -45,7 +46,6 @@ struct Picked {
         ASSERT_TRUE(scene.View(v));
         ASSERT_TRUE(layout.Build(scene, v, projection));
         MapPainter painter;
-        painter.PaintGround(frame, scene);
         painter.PaintMap(frame, scene, layout, projection, true, 0, 0);
     }
     // The screen point of a cell's top face centre.
@@ -80,6 +80,10 @@ TEST(MapPick, EveryCellSeenAtItsCentreIsPickedThereAtEachTurnAndZoom) {
                     }
                 }
             EXPECT_EQ(wrong, 0) << "yaw " << yaw << " zoom " << zoom;
+            // Every pixel is painted, by the ground or a cell: the frame's black never shows.
+            int unpainted = 0;
+            for (std::uint32_t px : p.frame.pixels) unpainted += px == 0xFF000000u;
+            EXPECT_EQ(unpainted, 0) << "yaw " << yaw << " zoom " << zoom;
             EXPECT_GT(tried, zoom < 1 ? 400 : 40);
             EXPECT_GT(seen * 10, tried * 8) << "most cells are in sight: the test tries real cells";
         }

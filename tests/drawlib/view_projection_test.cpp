@@ -27,9 +27,27 @@ TEST(ViewProjection, ThePointLookedAtLandsInTheMiddleOfTheMapArea) {
     for (float yaw : {-3 * kPi / 4, -kPi / 4, kPi / 4, 3 * kPi / 4, 0.3f}) {
         const ViewProjection p = View(yaw, 1.25f, 12.5f, 30.0f, 2.0f);
         const Vec2 s = p.Project({12.5f, 30.0f}, 2.0f);
-        EXPECT_NEAR(s.x, 400.0f, 1e-3f) << yaw;
-        EXPECT_NEAR(s.y, 225.0f, 1e-3f) << yaw;
+        // Within half a pixel: the map's origin lies on a whole pixel.
+        EXPECT_NEAR(s.x, 400.0f, 0.5f) << yaw;
+        EXPECT_NEAR(s.y, 225.0f, 0.5f) << yaw;
+        const Vec2 o = p.MapOrigin();
+        EXPECT_FLOAT_EQ(o.x, std::round(o.x));
+        EXPECT_FLOAT_EQ(o.y, std::round(o.y));
     }
+}
+
+TEST(ViewProjection, AViewMovedWithoutTurningMovesThePictureByWholePixels) {
+    const ViewProjection a = View(-kPi / 4, 1.25f, 20, 20, 1), b = View(-kPi / 4, 1.25f, 20.8f, 20.3f, 1.5f);
+    ASSERT_TRUE(a.SameTurn(b));
+    const Vec2 shift{b.MapOrigin().x - a.MapOrigin().x, b.MapOrigin().y - a.MapOrigin().y};
+    for (const Vec2 m : {Vec2{3, 4}, Vec2{20, 20}, Vec2{44.5f, 9}})
+        for (float h : {0.0f, 2.5f}) {
+            const Vec2 pa = a.Project(m, h), pb = b.Project(m, h);
+            EXPECT_NEAR(pb.x - pa.x, shift.x, 2e-3f);
+            EXPECT_NEAR(pb.y - pa.y, shift.y, 2e-3f);
+        }
+    EXPECT_FALSE(a.SameTurn(View(kPi / 4, 1.25f)));
+    EXPECT_FALSE(a.SameTurn(View(-kPi / 4, 2.5f)));
 }
 
 // The camera's step in screen direction d moves it by map angle (d + 2) * pi / 4 + yaw; a map
@@ -44,8 +62,8 @@ TEST(ViewProjection, ScreenDirectionsMatchTheCamerasSteps) {
         for (const Case& c : cases) {
             const ViewProjection p = View(yaw, 1.25f);
             const float a = static_cast<float>(c.dir + 2) * kPi / 4 + yaw;
-            const Vec2 s = p.Project({20 + std::cos(a), 20 + std::sin(a)}, 0);
-            const float dx = s.x - 400, dy = s.y - 225;
+            const Vec2 s = p.Project({20 + std::cos(a), 20 + std::sin(a)}, 0), o = p.Project({20, 20}, 0);
+            const float dx = s.x - o.x, dy = s.y - o.y;
             auto sign = [](float v) { return std::fabs(v) < 1e-3f ? 0 : v > 0 ? 1 : -1; };
             EXPECT_EQ(sign(dx), c.sx) << "yaw " << yaw << " dir " << c.dir;
             EXPECT_EQ(sign(dy), c.sy) << "yaw " << yaw << " dir " << c.dir;
@@ -53,12 +71,14 @@ TEST(ViewProjection, ScreenDirectionsMatchTheCamerasSteps) {
 }
 
 TEST(ViewProjection, ZoomBringsThePictureCloserAndHeightRaisesIt) {
-    const Vec2 near = View(-kPi / 4, 2.5f).Project({21, 20}, 0);
-    const Vec2 mid = View(-kPi / 4, 1.25f).Project({21, 20}, 0);
-    const Vec2 far = View(-kPi / 4, 0.625f).Project({21, 20}, 0);
-    // One cell away is twice as far from the middle at twice the zoom.
-    EXPECT_NEAR(std::hypot(near.x - 400, near.y - 225), 2 * std::hypot(mid.x - 400, mid.y - 225), 1e-2f);
-    EXPECT_NEAR(std::hypot(mid.x - 400, mid.y - 225), 2 * std::hypot(far.x - 400, far.y - 225), 1e-2f);
+    // One cell away is twice as far from the point looked at at twice the zoom.
+    auto distance = [](float zoom) {
+        const ViewProjection p = View(-kPi / 4, zoom);
+        const Vec2 a = p.Project({21, 20}, 0), o = p.Project({20, 20}, 0);
+        return std::hypot(a.x - o.x, a.y - o.y);
+    };
+    EXPECT_NEAR(distance(2.5f), 2 * distance(1.25f), 1e-2f);
+    EXPECT_NEAR(distance(1.25f), 2 * distance(0.625f), 1e-2f);
     const ViewProjection p = View(0.4f, 1.25f);
     const Vec2 low = p.Project({22, 19}, 0), high = p.Project({22, 19}, 3);
     EXPECT_FLOAT_EQ(low.x, high.x);

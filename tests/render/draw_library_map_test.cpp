@@ -140,4 +140,74 @@ TEST_F(DrawLibraryMapTest, ThePickViewColoursEachCellByItsId) {
     EXPECT_NE(plain.At(400, 225), 0x0A0AC0u);
 }
 
+TEST_F(DrawLibraryMapTest, AFrameOverTheKeptMapEqualsTheMapPaintedAnew) {
+    LoadSnowfield();
+    map->heights[map->Index(11, 9)] = 60;  // a pillar in front of some cells
+    dll.LoadMap(3);
+    dll.SetMapArea(0, 0, 19, 19);
+    dll.SetCamera(10, 10, 1, -0.785398f, 0.523599f, 1.25f);
+    dll.SetLayerLook(0, 0, 0x7FFF0000u, 0);
+    dll.AddLayerCell(0, 9 | 9 << 8);
+    Frame(3);
+    // Only what lies over the map changes: the highlight, the cursor, a marker, a number.
+    dll.SetHighlight(10 | 10 << 8);
+    dll.SetCursorMark(12 | 8 << 8 | 4 << 16, 601);
+    dll.AddUnitMarker(8 | 10 << 8 | 4 << 16, 2, 0, 50, 3);
+    dll.SetNumber(9 | 11 << 8 | 4 << 16, 5, 0xFFFFFFFFu);
+    const BmpPicture over = Frame(3);
+    // A render flag switched away and back paints everything again.
+    dll.SetRenderFlags(draw::kRenderFlagPictureLayers | draw::kRenderFlagOutlineDraws);
+    Frame(3);
+    dll.SetRenderFlags(draw::kRenderFlagPictureLayers);
+    const BmpPicture fresh = Frame(3);
+    ASSERT_EQ(over.width, 800);
+    EXPECT_EQ(over.pixels, fresh.pixels);
+    // And the highlight moved elsewhere leaves nothing of itself behind.
+    dll.SetHighlight(0xFFFF);
+    dll.SetCursorMark(0, 0);
+    dll.ClearUnitMarkers();
+    dll.ClearNumbers();
+    const BmpPicture cleared = Frame(3);
+    dll.SetRenderFlags(draw::kRenderFlagPictureLayers | draw::kRenderFlagOutlineDraws);
+    Frame(3);
+    dll.SetRenderFlags(draw::kRenderFlagPictureLayers);
+    EXPECT_EQ(cleared.pixels, Frame(3).pixels);
+    EXPECT_NE(cleared.pixels, over.pixels);
+}
+
+TEST_F(DrawLibraryMapTest, AViewThatMovesShowsWhatAWholePaintingShows) {
+    // Hills, a river and objects: walls, tops and textures at every seam.
+    map = std::make_unique<FakeMap>(40, 40, 4, 1);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            map->heights[map->Index(x, y)] = static_cast<std::uint8_t>(4 + (x * 7 + y * 3) % 9);
+            if (x == 15 || x == 16) map->kinds[map->Index(x, y)] = 11;
+        }
+    map->Obstacle(20, 20, 12, 100, 0);
+    map->Obstacle(24, 18, 10, 50, 1);
+    ASSERT_EQ(dll.LoadMap(3), 1);
+    const std::uint32_t shown[] = {0, 1};
+    dll.SetVisibleObjects(shown, 2);
+    dll.SetLayerLook(0, 0, 0x7FFF0000u, 0);
+    for (int i = 0; i < 30; ++i) dll.AddLayerCell(0, static_cast<std::uint32_t>((12 + i % 6) | (18 + i / 6) << 8));
+    auto look = [&](float x, float y, float z) { dll.SetCamera(x, y, z, -0.785398f, 0.523599f, 1.25f); };
+    look(20, 20, 2);
+    Frame(3);
+    // Steps as the scrolling makes them, each a part of a cell in some direction.
+    const float steps[][3] = {{20.6f, 20.6f, 2.25f}, {21.2f, 20.6f, 2.5f}, {21.2f, 19.7f, 1.5f}, {19.0f, 21.0f, 3}};
+    for (const auto& st : steps) {
+        look(st[0], st[1], st[2]);
+        const BmpPicture moved = Frame(3);
+        dll.SetRenderFlags(draw::kRenderFlagPictureLayers | draw::kRenderFlagOutlineDraws);  // paint it whole
+        Frame(3);
+        dll.SetRenderFlags(draw::kRenderFlagPictureLayers);
+        const BmpPicture whole = Frame(3);
+        ASSERT_EQ(moved.width, 800);
+        int differing = 0;
+        for (std::size_t i = 0; i < moved.pixels.size(); ++i) differing += moved.pixels[i] != whole.pixels[i];
+        // Sampling positions round alike on both sides but for a rare texel edge.
+        EXPECT_LT(differing, 800 * 600 / 500) << st[0] << "," << st[1];
+    }
+}
+
 }  // namespace
