@@ -2,7 +2,9 @@
 // dummy driver: a 50 x 50 map with hills, a river, a wood and a fort, 255 unit markers, two
 // range layers and the cell mask under the battle frame, measured beside a memcpy of the
 // 800 x 600 frame. Read the CPU time: presents are paced to 60 Hz. The goal is under 2 ms of
-// CPU per frame, and a pick under 0.3 ms.
+// CPU per frame, and a pick under 0.3 ms. Beside them, the same map's cells drawn as flat
+// triangles by SDL's own software renderer, the way the library did not take.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -141,11 +143,13 @@ public:
         native.Destroy();
         TheSceneServices() = SceneServices{};
     }
-    // The view a little further along each time, so the whole map is drawn again.
-    void Look(int n) {
-        const float x = 20 + static_cast<float>(n % 20) * 0.4f, y = 24;
-        dll.SetCamera(x, y, BenchHeight(static_cast<int>(x), static_cast<int>(y)) * 0.25f, -0.785398f, 0.523599f,
-                      m_zoom);
+    // The view moved a scrolling step further each time (0.8 cells at the start's zoom, as the
+    // tick's step makes it); turned by a quarter on each call when asked, which paints the whole
+    // map again.
+    void Look(int n, bool turn = false) {
+        const float x = 20 + static_cast<float>(n % 20) * 0.8f / m_zoom, y = 24;
+        const float yaw = turn ? -0.785398f + 1.5707963f * static_cast<float>(n % 4) : -0.785398f;
+        dll.SetCamera(x, y, BenchHeight(static_cast<int>(x), static_cast<int>(y)) * 0.25f, yaw, 0.523599f, m_zoom);
     }
 
     Owner owner;
@@ -174,9 +178,8 @@ void BM_MemcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
-// The view moved: the whole map, its marks and markers drawn again, composed under the frame
-// and presented. Argument: zoom 0.625, 1.25 (the start) or 2.5.
-void BM_BattleFrameViewMoved(benchmark::State& state) {
+// Frames whose view moves on each time, turned or not.
+void ViewFrames(benchmark::State& state, bool turn) {
     MapBench b(ZoomOf(state));
     if (!b.ok) {
         state.SkipWithError("no draw device");
@@ -184,11 +187,19 @@ void BM_BattleFrameViewMoved(benchmark::State& state) {
     }
     int n = 0;
     for (auto _ : state) {
-        b.Look(++n);
+        b.Look(++n, turn);
         benchmark::DoNotOptimize(b.dll.DrawFrame(3));
         benchmark::DoNotOptimize(b.dll.Present());
     }
 }
+
+// The view turned: the whole map, its marks and markers drawn again, composed under the frame
+// and presented. Argument: zoom 0.625, 1.25 (the start) or 2.5.
+void BM_BattleFrameViewTurned(benchmark::State& state) { ViewFrames(state, true); }
+BENCHMARK(BM_BattleFrameViewTurned)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The view scrolled one step: the map moves, what came into view is drawn, the markers over it.
+void BM_BattleFrameViewMoved(benchmark::State& state) { ViewFrames(state, false); }
 BENCHMARK(BM_BattleFrameViewMoved)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // The cursor moves over a still view: the highlight changes, the map is drawn again.
@@ -239,5 +250,61 @@ void BM_BattlePick(benchmark::State& state) {
     state.counters["hit"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BattlePick)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The other way to draw the map: SDL's own triangle rendering (SDL_RenderGeometry) on its
+// software renderer, into an 800 x 600 surface. The same map's cell tops and front walls as
+// flat-coloured triangles (no texture, no marks), so the figure is a lower bound of that path.
+void BM_SdlGeometryFlatMap(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    const BenchMap& map = TheBenchMap();
+    const float zoom = 1.25f, s = 28 * zoom, cp = std::cos(0.523599f), sp = std::sin(0.523599f);
+    const float yaw = -0.785398f, ux = -std::sin(yaw), uy = std::cos(yaw), rx = -std::cos(yaw), ry = -std::sin(yaw);
+    const float corners[6][2] = {{0, -2.0f / 3}, {0.5f, -1.0f / 3}, {0.5f, 1.0f / 3},
+                                 {0, 2.0f / 3},  {-0.5f, 1.0f / 3}, {-0.5f, -1.0f / 3}};
+    int n = 0;
+    std::vector<SDL_Vertex> vertices;
+    for (auto _ : state) {
+        const float camX = 20 + static_cast<float>(++n % 20) * 0.4f, camY = 24;
+        auto project = [&](float x, float y, float h) {
+            const float dx = x - camX, dy = y - camY, a = dx * rx + dy * ry, b = dx * ux + dy * uy;
+            return SDL_FPoint{400 + s * a, 225 - s * (b * cp + h * 0.25f * sp)};
+        };
+        vertices.clear();
+        // Far cells first, as the painter orders them.
+        for (int y = kSide - 2; y >= 1; --y)
+            for (int x = kSide - 2; x >= 1; --x) {
+                const float cx = static_cast<float>(x) + ((y & 1) ? 0.5f : 0.0f), cy = static_cast<float>(y);
+                const float h = map.heights[static_cast<std::size_t>(y * kSide + x)];
+                const SDL_Color top{static_cast<Uint8>(60 + h * 4), 140, 60, 255}, wall{110, 85, 55, 255};
+                for (int e = 1; e <= 3; ++e) {  // the walls that face the viewer, down to the bottom
+                    const SDL_FPoint a = project(cx + corners[e][0], cy + corners[e][1], h);
+                    const SDL_FPoint b = project(cx + corners[(e + 1) % 6][0], cy + corners[(e + 1) % 6][1], h);
+                    const SDL_FPoint c = project(cx + corners[(e + 1) % 6][0], cy + corners[(e + 1) % 6][1], 0);
+                    const SDL_FPoint d = project(cx + corners[e][0], cy + corners[e][1], 0);
+                    for (const SDL_FPoint& p : {a, b, c, a, c, d}) vertices.push_back({p, wall, {0, 0}});
+                }
+                const SDL_FPoint centre = project(cx, cy, h);
+                for (int e = 0; e < 6; ++e) {
+                    const SDL_FPoint a = project(cx + corners[e][0], cy + corners[e][1], h);
+                    const SDL_FPoint b = project(cx + corners[(e + 1) % 6][0], cy + corners[(e + 1) % 6][1], h);
+                    for (const SDL_FPoint& p : {centre, a, b}) vertices.push_back({p, top, {0, 0}});
+                }
+            }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+        SDL_RenderFlush(renderer);
+        benchmark::DoNotOptimize(surface->pixels);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_SdlGeometryFlatMap)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 }  // namespace
