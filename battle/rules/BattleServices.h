@@ -129,6 +129,18 @@ struct BattleServices {
     std::function<void(int x, int y)> addRangeCell;
     std::function<void(int x, int y)> removeRangeCell;
 
+    // ---- magic
+    // The player's choice of one of the unit's weapon slots 0-7 for an enchantment (the
+    // enchantment dialog, run modally): the slot, or -1 when cancelled. Empty: -1.
+    std::function<int(UnitRecord& unit)> chooseEnchantSlot;
+    // The minimap's unit markers drawn again. Empty: nothing.
+    std::function<void()> redrawMinimapUnits;
+
+    // ---- notices
+    // A notice of the battle rules to the player (CP932, ending in "@$c"). Empty: the main
+    // window's message window shows it (ShowNotice).
+    std::function<void(const char* text)> showNotice;
+
     // ---- unit markers
     // Asks for every unit marker to be rebuilt at the next frame: a unit's look or what the other
     // side knows of it changed. Empty: nothing.

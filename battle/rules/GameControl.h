@@ -316,29 +316,232 @@ public:
     // cell. A hook answer of 1 (won) or 2 (lost) ends the battle and the scan.
     void Detonate();
 
-    // ---- magic
-    // Effect primitives of the cell-bound spells, on a target entering or standing in the cell
-    // (the caster receives the credits; for cell effects it is the empty row 0).
-    void ApplyPoison(UnitRecord& caster, UnitRecord& target, int power);
-    void ApplyStoneVise(UnitRecord& caster, UnitRecord& target, int power, int delay, int sound);
-    void ApplyColdStorm(UnitRecord& caster, UnitRecord& target, int power);
-    void ApplyWallOfFlame(UnitRecord& caster, UnitRecord& target, int power);
-    void ApplyWallOfColdStorm(UnitRecord& caster, UnitRecord& target, int power);
-    void ApplyAbsoluteZero(UnitRecord& caster, UnitRecord& target, int power);
-    void InflictParalysis(UnitRecord& caster, UnitRecord& target);
-    // Casts a spell of the effect code (the record's) from the caster, or from the weapon slot
-    // it carries it in, on the caller's target cells (never empty). 1 when it took place.
+    // ---- magic: dispatch and rolls (GameControlMagic.cpp)
+    // Every cast ends in CastMagic with the record's effect code (MagicCodes.h); it credits the
+    // caster's casting experience and runs the code's handler on the caller's target cells (in
+    // list order; the list is the caller's and never empty). Spell power is counted in tens:
+    // codes below 54 take the caster's MagicPowerA, the others MagicPowerB (10 x the weapon's
+    // power byte for a spell cast from a weapon slot).
+
+    // A handler: (caster, record, weapon slot the spell comes from or none, target cells). The
+    // result counts only for Enchant Weapon; every other handler answers 1.
+    using MagicHandler = int (GameControl::*)(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                                              const CCellList& cells);
+    // The handler of an effect code, null for code 0, codes above 98 and the nine codes
+    // without an effect of their own (14, 25, 51, 72, 78, 82, 83, 90, 95).
+    static MagicHandler HandlerOf(int code);
+    // 0 at once for a punished caster (no credit); else the credit, the handler, the unit
+    // markers rebuilt, and 1 (Enchant Weapon: its handler's answer).
     int CastMagic(int code, UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
                   const CCellList& cells);
     // The AP a cast of the record costs from the unit's cell (doubled on effect 26, halved on 27).
     int GetMagicCost(const UnitRecord& unit, const MagicRecord& record);
+    // true when the unit resists a spell: rolls 1-5 and 96-100 always, else a roll of 1-100 at
+    // most its ValueSpiPie (with the flag).
+    bool ResistRoll(const UnitRecord& unit, int flag);
     // The share of rolled spell damage a target takes: 50 or 100.
     int RollDamageFactor(const UnitRecord& target);
+    // true when a roll of 1-100 stays below b - a + 75.
+    bool OpposedRoll(int a, int b);
+    // The effect power of a cast of the code by the caster (from the weapon slot, if any).
+    int MagicPower(int code, const UnitRecord& caster, const WeaponSlot* slot) const;
 
-    // ---- turn-start upkeep
-    // The upkeep of conditions and cell effects at a turn's start, then the hold damage.
+    // ---- magic: effect primitives (GameControlMagicDamage.cpp, GameControlMagicConditions.cpp)
+    // The effect of a spell on one target T; the caster C receives the experience (for a cell
+    // effect the empty unit row 0). Damage routines: a mirage is cleared (Wizard Arrow uses up
+    // one image), an Illusion is destroyed, the gate of the routine's own record (immunity,
+    // refusing magic, Distortion), the damage factor, the dice, T's magic defence.
+    void ApplyWizardArrow(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyLightning(UnitRecord& caster, UnitRecord& target, int power);
+    // The rolled part shrinks with the distance: 100 / distance percent beyond one cell.
+    void ApplyFire(UnitRecord& caster, UnitRecord& target, int power, int distance);
+    // Then the cell effect of T's cell is cleared and animation 8 plays there.
+    void ApplyStoneVise(UnitRecord& caster, UnitRecord& target, int power, int delay, int sound);
+    void ApplyColdStorm(UnitRecord& caster, UnitRecord& target, int power);
+    // The wall of T's cell absorbs the roll: a weaker roll leaves it the rest, a stronger one
+    // breaks it and deals only the wall's strength.
+    void ApplyWallOfFlame(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyWallOfColdStorm(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyFireRage(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyThunderbolt(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyAbsoluteZero(UnitRecord& caster, UnitRecord& target, int power);
+    // A resisting T takes nothing; the damage comes off PP first, then HP.
+    void ApplyEarthQuake(UnitRecord& caster, UnitRecord& target, int power);
+    void ApplyShootingStar(UnitRecord& caster, UnitRecord& target, int power);
+    // A resisting T takes nothing; the damage comes off AP and PP (not HP) and T becomes visible.
+    void ApplyDemonScream(UnitRecord& caster, UnitRecord& target, int power);
+    // Only machines of classes 8 and 9.
+    void ApplyStriking(UnitRecord& caster, UnitRecord& target, int power);
+    // Only units carrying a divine spell, not in a stronger Sanctuary; the damage also comes
+    // off supply.
+    void ApplyHellFire(UnitRecord& caster, UnitRecord& target, int power);
+    // Holy Light, Holy Court, Holy Castle (index 0-2: classes 8 and 9 of little divine power
+    // only) and Holy Spirit (3).
+    void ApplyHoly(UnitRecord& caster, UnitRecord& target, int power, int index);
+    // Cure Light, Cure Serious, Cure Critical (index 0-2): supply restored, or drained from
+    // machines of classes 8 and 9.
+    void ApplyCure(UnitRecord& caster, UnitRecord& target, int power, int index);
+    // Heal Light, Serious and Critical Wounds and First Aid (index 0-3): HP up to maxHp.
+    void ApplyHeal(UnitRecord& caster, UnitRecord& target, int power, int index);
+    // Poison with damage, unless T is an Illusion, stopped by the gate, poisoned already, warded
+    // or resisting.
+    void ApplyPoison(UnitRecord& caster, UnitRecord& target, int power);
+    // Every main unit and single of the caster's side restored to full strength (the destroyed
+    // ones revived off the map) with every charm; the caster's first Wish is used up.
+    void ApplyWish(UnitRecord& caster);
+    // Conditions after a resistance roll (a resisting T gains Spi 9 or 6); all but poison make
+    // T fully seen.
+    void InflictSleep(UnitRecord& caster, UnitRecord& target, int flag);
+    void InflictPoison(UnitRecord& caster, UnitRecord& target, int power);
+    void InflictParalysis(UnitRecord& caster, UnitRecord& target);
+    void InflictConfusion(UnitRecord& caster, UnitRecord& target, int power);
+    void InflictStone(UnitRecord& caster, UnitRecord& target);
+    void InflictCurse(UnitRecord& caster, UnitRecord& target);
+    void InflictControl(UnitRecord& caster, UnitRecord& target, int power, int turns);
+
+    // ---- magic: area and cell effects (GameControlMagicArea.cpp)
+    // Each lays its effect on every target cell whose effect is not stronger, replacing the old
+    // one (a unit that stood on ice it cannot stand on without it sinks).
+    int CastStrangeHaze(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastPoisonMist(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastColdStorm(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastDelayedBlastIntensiveExplosion(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                                           const CCellList& cells);
+    int CastExpedition(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastReproducePlants(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                            const CCellList& cells);
+    int CastWallOfFlame(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastWallOfColdStorm(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                            const CCellList& cells);
+    int CastParalyzeCloud(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                          const CCellList& cells);
+    int CastDestruction(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastAbsoluteZero(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastSanctuary(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastRegionalSilence(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                            const CCellList& cells);
+    // Ice on water cells only (a notice when no cell is water); units on them may freeze.
+    int CastFrozenOver(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    // Opposed rolls strip the cells' effects and the units' magic states one by one.
+    int CastDespellMagic(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+
+    // ---- magic: damage, healing and placement (GameControlMagicHandlers.cpp,
+    // GameControlMagicPlacement.cpp)
+    int CastWizardArrow(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastLightningDance(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                           const CCellList& cells);
+    int CastFireExplosion(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                          const CCellList& cells);
+    int CastStoneVise(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastFireRage(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastThunderbolt(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastEarthQuake(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastDisintegration(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                           const CCellList& cells);
+    int CastDeathSpell(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastShootingStar(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastCureLight(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastHolyLight(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastHealLightWounds(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                            const CCellList& cells);
+    int CastFirstAid(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastDemonScream(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastStriking(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastCureSerious(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastHolyCourt(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastHellFire(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastHealSeriousWounds(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                              const CCellList& cells);
+    int CastCureCritical(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastHolyCastle(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastHealCriticalWounds(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                               const CCellList& cells);
+    int CastHolySpirit(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastWish(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    // Summons take the caster's next row (caster + 1), the Illusion and the Wizard Eye the row
+    // after it (caster + 2), at the list's first cell; a cast whose row would be a summon
+    // template (242-253) or past the table has no effect.
+    int CastSummonEarthElemental(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                                 const CCellList& cells);
+    int CastSummonWindElemental(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                                const CCellList& cells);
+    int CastSummonWaterElemental(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                                 const CCellList& cells);
+    int CastSummonFireElemental(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                                const CCellList& cells);
+    int CastSummonDemonicKnight(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                                const CCellList& cells);
+    int CastWizardEye(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastIllusion(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    // The unit on the first cell moves to the second (or back onto the first) at full HP.
+    int CastDimensionGate(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                          const CCellList& cells);
+    int CastCallHead(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+
+    // ---- magic: conditions, charms and detection (GameControlMagicCharms.cpp,
+    // GameControlMagicConditionSpells.cpp)
+    int CastFragrantSleep(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                          const CCellList& cells);
+    int CastAwakening(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastWizardShield(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastDetectMagic(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastWizardMagic(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastInvisibility(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    // 1 when a weapon was enchanted through the player's choice (enemy units are enchanted
+    // without one and count for nothing).
+    int CastEnchantWeapon(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                          const CCellList& cells);
+    int CastMoveIllusion(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastMagicMirage(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastResistMagic(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastGaia(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastWindProtection(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                           const CCellList& cells);
+    int CastHaste(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastSlow(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastConfusion(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastStoneCourt(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastRefuseMagic(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastStatue(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastDistortion(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastBless(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastDivineDetectMagic(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                              const CCellList& cells);
+    int CastDivineAwakening(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                            const CCellList& cells);
+    int CastWhiteShield(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastCounteractPoison(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                             const CCellList& cells);
+    int CastSilence(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastRemoveParalysis(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                            const CCellList& cells);
+    int CastTranquilMind(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastRegeneration(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastHoldMonster(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastRemoveStone(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastCurse(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastRemoveCurse(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastMonsterControl(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                           const CCellList& cells);
+    int CastDisaster(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastRecover(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastSilverShield(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+    int CastDivinePunishment(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot,
+                             const CCellList& cells);
+    int CastDangerCall(UnitRecord& caster, const MagicRecord& record, const WeaponSlot* slot, const CCellList& cells);
+
+    // ---- turn-start upkeep (GameControlUpkeep.cpp, GameControlUpkeepCells.cpp)
+    // Once per turn: every unit's conditions and charms count down, recover by a roll or act
+    // (units on the map, and the player's units carried by a main unit 1-34); then every cell's
+    // effect, in index order, counts down, disperses by a roll or strikes the unit standing in
+    // it; then the player's bombs are offered for detonation. A player-side unit's changes are
+    // told in notices.
     void TurnUpkeep();
+    // Every holder on the map (units 1-255 in order) does its hold damage to its held unit.
     void ProcessHeldUnits();
+    // ((roll mod the holder's dice) + its bonus + 1) x (100 - the held unit's resistance 0-80)
+    // / 100 off the held unit's HP; a destroyed held unit is let go.
+    void HoldDamage(UnitRecord& holder, UnitRecord& held);
 
     // ---- state read by the main window and the battle turns
     std::uint8_t phase = 0;
