@@ -37,22 +37,24 @@ const Laying* LayingOf(int code) {
     using G = GameControl;
     using magic::Delay;
     static const std::array<Laying, 12> table = {
-        Laying{magic::kStrangeHaze, false, Delay::kFiveD, 8, 0, false},
+        Laying{magic::kStrangeHaze, false, Delay::kFiveD, 8, 0, false, nullptr, nullptr, false},
         Laying{magic::kPoisonMist, true, Delay::kFiveD, 12, 0, true, &G::ApplyPoison, &G::DamageObstacleByPoisonMist},
         Laying{magic::kColdStorm, true, Delay::kFiveD, std::nullopt, 0, true, &G::ApplyColdStorm,
                &G::DamageObstacleByColdStorm},
-        Laying{magic::kDelayedBlastIntensiveExplosion, false, Delay::kFiveD, std::nullopt, 0},
-        Laying{magic::kExpedition, false, Delay::kFiveD, std::nullopt, 0},
+        Laying{magic::kDelayedBlastIntensiveExplosion, false, Delay::kFiveD, std::nullopt, 0, false, nullptr, nullptr,
+               false},
+        Laying{magic::kExpedition, false, Delay::kFiveD, std::nullopt, 0, false, nullptr, nullptr, false},
         Laying{magic::kWallOfFlame, true, Delay::kTwoK, std::nullopt, kRolledWall, true, &G::ApplyWallOfFlame,
                &G::DamageObstacleByWallOfFlame},
         Laying{magic::kWallOfColdStorm, true, Delay::kTwoK, std::nullopt, std::nullopt, true, &G::ApplyWallOfColdStorm,
                &G::DamageObstacleByWallOfColdStorm},
         Laying{magic::kParalyzeCloud, false, Delay::kFiveD, 32, std::nullopt, true, nullptr, nullptr, true},
-        Laying{magic::kDestruction, false, Delay::kFiveD},
+        Laying{magic::kDestruction, false, Delay::kFiveD, std::nullopt, std::nullopt, false, nullptr, nullptr, false},
         Laying{magic::kAbsoluteZero, true, Delay::kFiveD, std::nullopt, 0, true, &G::ApplyAbsoluteZero,
                &G::DamageObstacleByAbsoluteZero},
-        Laying{magic::kSanctuary, false, Delay::kFiveD},
-        Laying{magic::kRegionalSilence, false, Delay::kFiveD},
+        Laying{magic::kSanctuary, false, Delay::kFiveD, std::nullopt, std::nullopt, false, nullptr, nullptr, false},
+        Laying{magic::kRegionalSilence, false, Delay::kFiveD, std::nullopt, std::nullopt, false, nullptr, nullptr,
+               false},
     };
     for (const Laying& l : table) {
         if (l.code == code) return &l;

@@ -306,7 +306,7 @@ TEST_F(CharmsTest, SpellsOnTheCasterAlone) {
     f.Spell(magic::kDivineDetectMagic, 10);
     f.Spell(magic::kMagicMirage, 5);
     // Mirage images: p / 10 + 3, at most 9.
-    for (const auto [power, images] : {std::pair{40, 7}, std::pair{60, 9}, std::pair{90, 9}}) {
+    for (const auto& [power, images] : {std::pair{40, 7}, std::pair{60, 9}, std::pair{90, 9}}) {
         f.Powers(kTestPlayerMachine, power, 70);
         f.Cast(magic::kMagicMirage, 1, {{5, 5}});
         EXPECT_EQ(Caster().mirageImages, images) << power;

@@ -49,6 +49,10 @@ struct Skirmish {
         wand.spellPower = 3;
         f.Spell(kSpell, 3, 10, 2).supplyCost = 6;
         f.Spell(kWandSpell, 3, 10, 3).supplyCost = 50;
+        // Both spells carry no effect of their own (code 0): a cast still credits and counts,
+        // but draws nothing, so that the draws the tests count are the reactions' own.
+        MagicTable[kSpell].effectCode = 0;
+        MagicTable[kWandSpell].effectCode = 0;
         MachineTable[kPlayerMachine].armour = 60;
         MachineTable[kEnemyMachine].armour = 60;
     }

@@ -381,7 +381,9 @@ TEST_F(UpkeepTest, CellEffectsRunOutDisperseOrLast) {
         EXPECT_TRUE(script.AllUsed()) << c.what;
         EXPECT_EQ(cell.effectType, c.typeAfter) << c.what;
         EXPECT_EQ(cell.effectTurns, c.turnsAfter) << c.what;
-        if (c.typeAfter == 0) EXPECT_TRUE(cell == CellState{}) << c.what;
+        if (c.typeAfter == 0) {
+            EXPECT_TRUE(cell == CellState{}) << c.what;
+        }
     }
 }
 
