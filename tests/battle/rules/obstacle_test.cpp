@@ -8,6 +8,7 @@
 #include "battle/rules/GameControl.h"
 #include "battle/rules/HexMap.h"
 #include "tests/support/battle/AttackFixture.h"
+#include "tests/support/battle/ScriptedRandom.h"
 
 namespace {
 
@@ -150,11 +151,9 @@ TEST(RollDamageFactorTest, HalfOrFullByTheRoll) {
         AttackFixture f;
         UnitRecord& u = f.Place(90, testsupport::kTestEnemyMachine, 4, 4);
         if (c.resisting) u.resistTurns = 2;
-        const std::uint16_t seed = SeedWhere(
-            1, [&](const std::vector<std::uint32_t>& d) { return static_cast<int>(d[0] % 100) + 1 == c.roll; });
-        g_randomState = seed;
+        testsupport::ScriptedRandom script({testsupport::ScriptedRandom::Percent(c.roll)});
         EXPECT_EQ(f.Control().RollDamageFactor(u), c.factor) << "roll " << c.roll;
-        EXPECT_EQ(DrawsBetween(seed, g_randomState), 1);
+        EXPECT_TRUE(script.AllUsed());
     }
 }
 

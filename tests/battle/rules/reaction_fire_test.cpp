@@ -13,6 +13,7 @@
 #include "battle/rules/GameControl.h"
 #include "battle/rules/HitTable.h"
 #include "tests/support/battle/AttackFixture.h"
+#include "tests/support/battle/ScriptedRandom.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ using testsupport::AttackFixture;
 using testsupport::DrawsBetween;
 using testsupport::DrawsFrom;
 using testsupport::Played;
+using testsupport::ScriptedRandom;
 using testsupport::SeedWhere;
 using testsupport::Waited;
 
@@ -154,17 +156,11 @@ TEST(ChooseReactionTest, TheAiTakesItsOptionsByChanceInTheirOrder) {
         for (const int t : c.types) name += std::to_string(t) + " ";
         SCOPED_TRACE(name);
         Ambush a(c.types);
-        const std::uint16_t seed =
-            SeedWhere(static_cast<int>(c.takes.size()), [&](const std::vector<std::uint32_t>& d) {
-                for (std::size_t i = 0; i < d.size(); ++i) {
-                    if ((d[i] % 100 < 60) != c.takes[i]) return false;
-                }
-                return true;
-            });
-        ASSERT_NE(seed, 0);
-        g_randomState = seed;
+        // 59 takes, 60 does not.
+        ScriptedRandom script;
+        for (const bool take : c.takes) script.Then({ScriptedRandom::Below100(take ? 59 : 60)});
         EXPECT_EQ(a.s.f.Control().ChooseReaction(a.attacker, a.defender), c.armedSlot >= 0 ? 1 : 0);
-        EXPECT_EQ(DrawsBetween(seed, g_randomState), static_cast<int>(c.takes.size()));
+        EXPECT_TRUE(script.AllUsed()) << script.Used() << " draws, " << script.Overdrawn() << " past the script";
         for (std::size_t i = 0; i < c.types.size(); ++i) {
             EXPECT_EQ(a.defender.options[i].armed, static_cast<int>(i) == c.armedSlot ? 1 : 0) << "slot " << i;
         }
@@ -312,7 +308,7 @@ TEST(ChooseReactionTest, TheReactionPoolStopsAtZeroInsteadOfWrapping) {
         Ambush a({19});
         CombatOptionTable[19].category = kOptionMelee;
         a.defender.optionPoints = {10, 0, 3};
-        g_randomState = SeedWhere(1, [](const std::vector<std::uint32_t>& d) { return d[0] % 100 < 60; });
+        ScriptedRandom script({ScriptedRandom::Below100(0)});
         EXPECT_EQ(a.s.f.Control().ChooseReaction(a.attacker, a.defender), 1);
         EXPECT_EQ(a.defender.optionPoints[2], 0);
         EXPECT_EQ(a.defender.optionPoints[0], 10);
@@ -433,12 +429,12 @@ TEST(ReactionFireTest, AReactorWithoutAWeaponDrawsOnlyItsMagicChance) {
         UnitRecord& mover = s.Mover(1, kPlayerMachine);
         UnitRecord& caster = s.Reactor(90, kEnemyMachine, 5, 8, 0);
         caster.magic[3] = kSpell;
-        const std::uint16_t seed = SeedWhere(2, [&](const std::vector<std::uint32_t>& d) {
-            return first ? d[0] % 100 < 50 && d[1] % 100 >= 50 : d[0] % 100 >= 50 && d[1] % 100 < 50;
-        });
-        g_randomState = seed;
+        // 49 reacts, 50 waits.
+        ScriptedRandom script;
+        if (!first) script.Then({ScriptedRandom::Below100(50)});
+        script.Then({ScriptedRandom::Below100(49)});
         EXPECT_EQ(s.f.Control().ReactionFire(mover, 3), 1);
-        EXPECT_EQ(DrawsBetween(seed, g_randomState), first ? 1 : 2);
+        EXPECT_TRUE(script.AllUsed()) << script.Used() << " draws, " << script.Overdrawn() << " past the script";
         EXPECT_EQ(caster.pp, 40 - 5 * 2) << "5 x the spell's AP cost";
         EXPECT_EQ(caster.supply, 100 - 6);
         EXPECT_EQ(mover.ap, 40 - 1);

@@ -10,6 +10,7 @@
 #include "battle/rules/GameControl.h"
 #include "battle/rules/HitTable.h"
 #include "tests/support/battle/AttackFixture.h"
+#include "tests/support/battle/ScriptedRandom.h"
 
 namespace {
 
@@ -79,40 +80,63 @@ std::array<std::uint16_t, 6> Exp(int str, int agi, int spi, int sen) {
 }
 
 TEST(ResolveAttackTest, TheBandsOfTheRollDecideTheHitAndACriticalDoublesBeforeTheArmour) {
-    enum Expect { kMiss, kHit, kCritical };
+    using testsupport::ScriptedRandom;
+    // The scripted draws: the sword's die (draw mod 7 + 1), the machine's die (mod 5 + 1), the
+    // roll, and the wear roll where there is one. Damage = the dice + 5; reliability 60.
     struct Case {
         int hitValue;
+        int armour;
+        std::uint32_t die1;
+        std::uint32_t die2;
         int roll;
-        Expect expect;
+        int wear;
+        int wearRoll;  // 0: none drawn
+        int hp;
+        int durability;
+        std::array<std::uint16_t, 6> attackerExp;
+        std::array<std::uint16_t, 6> defenderExp;
     };
+    const auto hurt = Exp(6, 0, 3, 0);  // a hit (3 Str) that hurt (3 Str, 3 Spi)
+    const auto hitOnly = Exp(3, 0, 0, 0);
+    const auto none = Exp(0, 0, 0, 0);
+    const auto missed = Exp(0, 3, 0, 0);  // a miss teaches the defender
     const Case cases[] = {
-        {100, 5, kCritical}, {100, 6, kHit},      {100, 95, kHit}, {100, 96, kMiss}, {100, 100, kMiss},
-        {130, 7, kCritical}, {130, 8, kHit},      {130, 98, kHit}, {130, 99, kMiss}, {50, 50, kHit},
-        {50, 51, kMiss},     {-20, 1, kCritical}, {-20, 2, kMiss}, {-20, 90, kMiss}, {-20, 91, kMiss},
+        {100, 4, 6, 4, 5, 0, 0, 100 - (34 - 4), 10, hurt, none},  // critical: (7 + 5 + 5) x 2
+        {100, 4, 6, 4, 6, 0, 0, 100 - (17 - 4), 10, hurt, none},
+        {100, 4, 0, 0, 95, 0, 0, 100 - (7 - 4), 10, hurt, none},
+        {100, 4, 0, 0, 96, 0, 0, 100, 10, none, missed},  // a fumble without wear is a miss
+        {100, 4, 0, 0, 100, 1, 61, 100, 9, none, none},   // with wear: it wears, nobody learns
+        {100, 4, 0, 0, 96, 1, 60, 100, 10, none, none},   // the weapon held
+        {130, 4, 2, 1, 7, 0, 0, 100 - (20 - 4), 10, hurt, none},
+        {130, 4, 2, 1, 8, 0, 0, 100 - (10 - 4), 10, hurt, none},
+        {130, 4, 2, 1, 98, 0, 0, 100 - (10 - 4), 10, hurt, none},
+        {130, 4, 2, 1, 99, 0, 0, 100, 10, none, missed},
+        {50, 4, 3, 3, 50, 1, 0, 100 - (13 - 4), 10, hurt, none},
+        {50, 4, 3, 3, 51, 1, 0, 100, 10, none, missed},  // a plain miss never wears
+        {-20, 4, 6, 4, 1, 0, 0, 100 - (34 - 4), 10, hurt, none},
+        {-20, 4, 6, 4, 2, 0, 0, 100, 10, none, missed},
+        {-20, 4, 6, 4, 90, 0, 0, 100, 10, none, missed},
+        {-20, 4, 6, 4, 91, 1, 99, 100, 9, none, none},
+        // The armour stops a plain hit, which wears the weapon; a critical gets through.
+        {50, 20, 6, 4, 30, 1, 100, 100, 9, hitOnly, none},
+        {50, 20, 6, 4, 30, 0, 0, 100, 10, hitOnly, none},
+        {50, 20, 6, 4, 5, 1, 0, 100 - (34 - 20), 10, hurt, none},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "hit " << c.hitValue << " roll " << c.roll);
+        SCOPED_TRACE(testing::Message() << "hit " << c.hitValue << " armour " << c.armour << " roll " << c.roll
+                                        << " wear " << c.wear);
         // A hit value below -5 comes from the defender's evasion.
         const int swordHit = std::max(c.hitValue + 5, 0);
-        Duel d(swordHit, swordHit - 5 - c.hitValue);
-        const std::uint16_t seed = SeedWhere(
-            3, [&](const std::vector<std::uint32_t>& v) { return static_cast<int>(v[2] % 100) + 1 == c.roll; });
-        ASSERT_NE(seed, 0);
-        const std::vector<std::uint32_t> draws = DrawsFrom(seed, 3);
-        g_randomState = seed;
-        d.f.Control().ResolveAttack(d.attacker, 0, d.defender, 0);
-        EXPECT_EQ(DrawsBetween(seed, g_randomState), 3) << "two dice and the roll, no wear roll without wear";
-        const int damage = SwordDamage(draws[0], draws[1]) * (c.expect == kCritical ? 2 : 1) - 4;
-        if (c.expect == kMiss) {
-            EXPECT_EQ(d.defender.hp, 100);
-            EXPECT_EQ(d.f.Pending(kAttackerKnight), Exp(0, 0, 0, 0));
-            EXPECT_EQ(d.f.Pending(kDefenderKnight), Exp(0, 3, 0, 0)) << "a miss teaches the defender";
-        } else {
-            EXPECT_EQ(d.defender.hp, 100 - damage);
-            EXPECT_EQ(d.f.Pending(kAttackerKnight), Exp(6, 0, 3, 0)) << "a hit (3 Str) that hurt (3 Str, 3 Spi)";
-            EXPECT_EQ(d.f.Pending(kDefenderKnight), Exp(0, 0, 0, 0));
-        }
-        EXPECT_EQ(d.attacker.weapons[0].durability, 10);
+        Duel d(swordHit, swordHit - 5 - c.hitValue, c.armour);
+        WeaponTable[kSword].reliability = 60;
+        ScriptedRandom script({c.die1, c.die2, ScriptedRandom::Percent(c.roll)});
+        if (c.wearRoll != 0) script.Then({ScriptedRandom::Percent(c.wearRoll)});
+        d.f.Control().ResolveAttack(d.attacker, 0, d.defender, c.wear);
+        EXPECT_TRUE(script.AllUsed()) << script.Used() << " draws used, " << script.Overdrawn() << " past the script";
+        EXPECT_EQ(d.defender.hp, c.hp);
+        EXPECT_EQ(d.attacker.weapons[0].durability, c.durability);
+        EXPECT_EQ(d.f.Pending(kAttackerKnight), c.attackerExp);
+        EXPECT_EQ(d.f.Pending(kDefenderKnight), c.defenderExp);
     }
 }
 
@@ -306,11 +330,9 @@ TEST(CheckWeaponWearTest, TheRollAgainstReliabilityWearsAndLosesTheWeapon) {
         Duel d(55);
         WeaponTable[kSword].reliability = 70;
         d.attacker.weapons[0].durability = static_cast<std::uint8_t>(c.durability);
-        const std::uint16_t seed = SeedWhere(
-            1, [&](const std::vector<std::uint32_t>& v) { return static_cast<int>(v[0] % 100) + 1 == c.roll; });
-        g_randomState = seed;
+        testsupport::ScriptedRandom script({testsupport::ScriptedRandom::Percent(c.roll)});
         d.f.Control().CheckWeaponWear(d.attacker, 0);
-        EXPECT_EQ(DrawsBetween(seed, g_randomState), 1);
+        EXPECT_TRUE(script.AllUsed());
         EXPECT_EQ(d.attacker.weapons[0].durability, c.durabilityAfter);
         EXPECT_EQ(d.attacker.weapons[0].weapon, c.lost ? 0 : kSword);
     }
