@@ -289,6 +289,7 @@ struct Round {
         if (services.scrollToCell) services.scrollToCell(unit.cellX, unit.cellY);
         if (state != nullptr) state->mark = 0;
         const int pick = services.chooseReactor ? services.chooseReactor(unit, list.data(), count) : kStopReacting;
+        CallCellNotify(unit.cellX, unit.cellY, 1);
         const int index = pick - kPickedEntry;
         if (index < 0 || index >= static_cast<int>(list.size())) {
             ClearScopeMarks();

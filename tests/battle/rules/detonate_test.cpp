@@ -175,6 +175,37 @@ TEST_F(DetonateTest, EachOfThePlayersBombsIsOfferedInCellOrder) {
     }
 }
 
+// Two bombs side by side: the first blast reaches the second bomb's cell without setting it
+// off, so each is still asked for once, in cell order, and a unit standing on the second takes
+// both blasts.
+TEST_F(DetonateTest, ABombInTheBlastOfAnotherWaitsForItsOwnQuestion) {
+    MainWindow& w = StartGuarded(60);
+    plat::RemoveMessages(0, std::numeric_limits<plat::UINT>::max());
+    AttackFixture f;
+    RunningControl running(w);
+    MessageSpy spy(w);
+    spy.answers = {true, true};
+    LayBomb(f, 4, 2, kSidePlayer);
+    LayBomb(f, 5, 2, kSidePlayer);
+    UnitRecord& between = f.Place(90, testsupport::kTestEnemyMachine, 5, 2);
+    between.hp = 250;
+    int hpAfterFirst = -1;
+    std::vector<plat::POINT> hooked;
+    f.Services().obstacleHook = [&](plat::POINT cell) {
+        if (hooked.empty()) hpAfterFirst = between.hp;
+        hooked.push_back(cell);
+        return 0;
+    };
+    running.control->Detonate();
+    EXPECT_EQ(spy.questions, std::vector<std::string>(2, kAskDetonate));
+    EXPECT_EQ(hooked, (std::vector<plat::POINT>{{4, 2}, {5, 2}}));
+    EXPECT_LT(hpAfterFirst, 250) << "the first blast reaches (5, 2)";
+    EXPECT_LT(between.hp, hpAfterFirst) << "and the second bomb goes off under it";
+    EXPECT_FALSE(IsBomb(f, 4, 2));
+    EXPECT_FALSE(IsBomb(f, 5, 2));
+    EXPECT_TRUE(parts.results.empty());
+}
+
 TEST_F(DetonateTest, OnlyThePlayersSideIsToldOfItsWeaponsWear) {
     MainWindow& w = StartGuarded(0);
     struct Case {

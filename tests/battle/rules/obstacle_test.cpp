@@ -233,6 +233,40 @@ TEST(ExplodeAtTest, EveryUnitWithinOneCellTakesTheBlastInTheCellsOrder) {
     }
 }
 
+// A blast hurts units only: a bomb next to it is not set off, and an obstacle in reach keeps
+// its durability. Worn down by spells instead, the obstacle goes at 0, and what reaches it after
+// that draws nothing and changes nothing.
+TEST(ExplodeAtTest, ABlastSetsOffNoOtherBombAndWearsNoObstacle) {
+    Blast b;
+    CellState& next = b.f.State(6, 5);
+    next.effectType = 34;
+    next.effectPower = 90;
+    PutObstacle(b.f.Map(), 5, 4, 4, 60, kObstacleSolid);
+    ASSERT_EQ(hex::Distance({5, 5}, {6, 5}), 1);
+    ASSERT_EQ(hex::Distance({5, 5}, {5, 4}), 1);
+    testsupport::ScriptedRandom none;
+    b.f.Control().ExplodeAt({5, 5});
+    EXPECT_TRUE(none.AllUsed()) << "no unit in reach: no draw";
+    EXPECT_EQ(b.f.State(6, 5).effectType, 34);
+    EXPECT_EQ(b.f.State(6, 5).effectPower, 90);
+    EXPECT_EQ(b.f.Map().Obstacle(5, 4).hp, 60);
+    EXPECT_EQ(std::count(b.f.animations.begin(), b.f.animations.end(), Waited()), 1) << "one blast, one wait";
+
+    // Fire Rage of power 0 takes 10 x (1d8 + 1): 20 to 90. Draws of 3 take 40 each.
+    {
+        testsupport::ScriptedRandom script({3, 3});
+        b.f.Control().DamageObstacleByFireRage(5, 4, 0);
+        EXPECT_EQ(b.f.Map().Obstacle(5, 4).hp, 20);
+        b.f.Control().DamageObstacleByFireRage(5, 4, 0);
+        EXPECT_EQ(b.f.Map().Obstacle(5, 4).hp, 0) << "40 off 20 leaves nothing, not a wrapped 236";
+        EXPECT_TRUE(script.AllUsed());
+    }
+    testsupport::ScriptedRandom after;
+    for (const Member& m : kMembers) (b.f.Control().*m.byCell)(5, 4, 90);
+    EXPECT_TRUE(after.AllUsed()) << after.Overdrawn() << " draws on a destroyed obstacle";
+    EXPECT_EQ(b.f.Map().Obstacle(5, 4).hp, 0);
+}
+
 TEST(ExplodeAtTest, AnIllusionVanishesEvenWhereTheBlastWouldSpareIt) {
     Blast b;
     b.f.Place(1, testsupport::kTestPlayerMachine, 9, 9).thirdMemberKind = 1;
