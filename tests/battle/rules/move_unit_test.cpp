@@ -2,10 +2,13 @@
 // close combat on an enemy's cell and flights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "battle/rules/GameControl.h"
 #include "battle/rules/UnitData.h"
+#include "tests/support/battle/AttackFixture.h"
 #include "tests/support/battle/BattleFixture.h"
 
 namespace {
@@ -288,6 +291,66 @@ TEST(MoveUnitTest, PassingIntoAnEnemyFightsToTheEnd) {
     EXPECT_EQ(f.Map().UnitAt(6, 4), 1);
     EXPECT_EQ(u.ap, 20 - 16);
     EXPECT_EQ(f.IndexFault(), "");
+}
+
+// An enemy archer watches the row the player's unit moves along from (2,5), in the player's
+// turn. After a step onto a cell of its own the mover draws the archer's shot and pays for it
+// by the kind of its move: 4 AP for a combat move, 2 patrolling, 1 on the alert, and the move
+// stops there, short of (4,5). A flight to (5,5) pays first, is not stopped, and draws a shot at
+// every cell but one it shares with an own unit it passes over.
+TEST(MoveUnitTest, EachStepDrawsTheOtherSidesReactionsAndTheMoverPaysForThem) {
+    constexpr std::uint8_t kBow = 7;
+    constexpr int kShot = 202;
+    struct Case {
+        const char* name;
+        std::uint8_t machine;
+        int moveKind;
+        bool passOwnUnit;
+        POINT stop;
+        int shots;
+        int apPerShot;
+    };
+    const Case cases[] = {
+        {"combat move", kTestPlayerMachine, kMoveCombat, false, {3, 5}, 1, 4},
+        {"patrol move", kTestPlayerMachine, kMovePatrol, false, {3, 5}, 1, 2},
+        {"alert move", kTestPlayerMachine, kMoveAlert, false, {3, 5}, 1, 1},
+        {"flight", testsupport::kTestPlayerFlyer, kMoveFlight, false, {5, 5}, 3, 4},
+        {"a flight over an own unit", testsupport::kTestPlayerFlyer, kMoveFlight, true, {5, 5}, 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::AttackFixture f;
+        f.Control().phase = GameControl::kPhasePlayerTurn;
+        f.Weapon(kBow, kWeaponBow, 0, 0, 1);
+        MachineTable[c.machine].armour = 50;  // the shots do no harm
+        UnitRecord& mover = f.Place(1, c.machine, 2, 5);
+        if (c.passOwnUnit) f.Place(4, kTestPlayerMachine, 3, 5);
+        UnitRecord& archer = f.Place(90, kTestEnemyMachine, 4, 7);
+        f.Arm(archer, 0, kBow);
+        archer.pp = 50;
+        archer.maxPp = 50;
+        f.Control().UpdateSight(archer, 0, 0);  // the enemy side sees the row
+        const std::unique_ptr<MoveCostMap> costs = f.Control().ComputeMoveCosts(mover, c.moveKind);
+        // What the move itself costs up to where it stops: a flight pays its whole path first.
+        const POINT paidTo = c.moveKind == kMoveFlight ? POINT{5, 5} : c.stop;
+        const int apBeforeShots = 20 - costs->CostAt(paidTo.x, paidTo.y);
+        g_randomState = 1;
+        MoveResult r;
+        f.Control().MoveUnit(mover, c.moveKind, c.moveKind == kMoveFlight ? POINT{5, 5} : POINT{4, 5}, *costs, &r);
+        EXPECT_EQ(CellOf(mover), c.stop);
+        EXPECT_EQ(r.reacted, 1);
+        std::vector<POINT> shotAt;
+        for (const testsupport::AnimationEvent& e : f.animations) {
+            if (e.what == "play" && e.id == kShot) shotAt.push_back({e.x, e.y});
+        }
+        EXPECT_EQ(static_cast<int>(shotAt.size()), c.shots);
+        if (c.passOwnUnit) {
+            EXPECT_EQ(shotAt, (std::vector<POINT>{{4, 5}, {5, 5}})) << "none on the shared cell";
+        }
+        EXPECT_EQ(mover.ap, std::max(apBeforeShots - c.shots * c.apPerShot, 0));
+        EXPECT_EQ(mover.hp, 100);
+        EXPECT_EQ(f.IndexFault(), "");
+    }
 }
 
 TEST(ApplyCellEffectTest, ANoEffectCellLeavesTheUnitAndADestroyedUnitLeavesTheMap) {
