@@ -14,334 +14,26 @@
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
+#include "platform/SettingsDocument.h"
+#include "platform/SettingsIni.h"
+#include "platform/SettingsOldFormat.h"
 #include "platform/SjisNames.h"
 
-// File format, one record per line:
-//
-//   VRX-SETTINGS 1
-//   key "Software\\Tarnik\\VRXTrial"
-//   dword "SEVolume" 70
-//   string "HDD_INSTALL_PATH" ".\\"
-//
-// Values belong to the key line above them. Names and strings are quoted; inside the quotes
-// \\ \" \n \r \t and \xHH stand for bytes, every other byte outside 0x20-0x7E is written as
-// \xHH, so the file stays plain ASCII whatever the game stores. Dwords are decimal (0x... hex
-// is accepted on reading). Blank lines and lines starting with '#' are skipped. Anything else
-// makes the whole file unreadable: better to read nothing than half a file.
+// The files are INI files (platform/SettingsIni.h); one of the format before (a first line
+// "VRX-SETTINGS 1") is read once and written again as INI.
 
 namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
+using settings::Document;
+using settings::Key;
+using settings::KeyPath;
+using settings::SplitKey;
+using settings::Value;
 
-constexpr std::string_view kHeader = "VRX-SETTINGS 1";
 // A settings file is a few hundred bytes; anything far larger is not one of ours.
 constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
-
-// ---- names -------------------------------------------------------------------------------
-
-using KeyPath = std::vector<std::string>;
-
-// "Software\Tarnik\VRXTrial" -> {"Software", "Tarnik", "VRXTrial"}; empty parts are dropped.
-KeyPath SplitKey(std::string_view key) {
-    KeyPath parts;
-    std::string part;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        const char c = key[i];
-        if (IsSjisLead(static_cast<unsigned char>(c)) && i + 1 < key.size()) {
-            part += c;
-            part += key[++i];
-        } else if (c == '\\') {
-            if (!part.empty()) parts.push_back(std::move(part));
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty()) parts.push_back(std::move(part));
-    return parts;
-}
-
-std::string JoinKey(const KeyPath& parts) {
-    std::string key;
-    for (const auto& p : parts) {
-        if (!key.empty()) key += '\\';
-        key += p;
-    }
-    return key;
-}
-
-// Number of leading parts the two paths share.
-std::size_t CommonParts(const KeyPath& a, const KeyPath& b) {
-    std::size_t n = 0;
-    while (n < a.size() && n < b.size() && SameNameIgnoringCase(a[n], b[n])) ++n;
-    return n;
-}
-
-bool SameKey(const KeyPath& a, const KeyPath& b) { return a.size() == b.size() && CommonParts(a, b) == a.size(); }
-
-// True when `key` is `top` or below it.
-bool AtOrBelow(const KeyPath& key, const KeyPath& top) {
-    return key.size() >= top.size() && CommonParts(key, top) == top.size();
-}
-
-// ---- the document ------------------------------------------------------------------------
-
-struct Value {
-    enum class Type { Dword, String };
-    std::string name;
-    Type type = Type::Dword;
-    std::uint32_t dword = 0;
-    std::string text;
-};
-
-struct Key {
-    KeyPath path;
-    std::vector<Value> values;
-};
-
-struct Document {
-    std::vector<Key> keys;
-
-    Key* Find(const KeyPath& path) {
-        for (auto& k : keys) {
-            if (SameKey(k.path, path)) return &k;
-        }
-        return nullptr;
-    }
-
-    // The key, created when missing; its parts take the spelling of keys already stored.
-    Key& Open(const KeyPath& path) {
-        if (Key* k = Find(path)) return *k;
-        KeyPath spelled = path;
-        std::vector<bool> taken(path.size(), false);
-        for (const auto& k : keys) {
-            const std::size_t shared = CommonParts(k.path, path);
-            for (std::size_t i = 0; i < shared; ++i) {
-                if (!taken[i]) {
-                    spelled[i] = k.path[i];
-                    taken[i] = true;
-                }
-            }
-        }
-        keys.push_back(Key{std::move(spelled), {}});
-        return keys.back();
-    }
-};
-
-Value* FindValue(Key& key, std::string_view name) {
-    for (auto& v : key.values) {
-        if (SameNameIgnoringCase(v.name, name)) return &v;
-    }
-    return nullptr;
-}
-
-// Replaces the value of that name (keeping its spelling) or adds it.
-Value& PutValue(Key& key, std::string_view name) {
-    if (Value* v = FindValue(key, name)) return *v;
-    key.values.push_back(Value{std::string(name), Value::Type::Dword, 0, {}});
-    return key.values.back();
-}
-
-// ---- text form ---------------------------------------------------------------------------
-
-void AppendQuoted(std::string& out, std::string_view bytes) {
-    static const char kHex[] = "0123456789ABCDEF";
-    out += '"';
-    for (const char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c >= 0x20 && c <= 0x7E) {
-                    out += ch;
-                } else {
-                    out += "\\x";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xF];
-                }
-        }
-    }
-    out += '"';
-}
-
-std::string Serialize(const Document& doc) {
-    std::string out(kHeader);
-    out += '\n';
-    for (const auto& key : doc.keys) {
-        out += "\nkey ";
-        AppendQuoted(out, JoinKey(key.path));
-        out += '\n';
-        for (const auto& v : key.values) {
-            if (v.type == Value::Type::Dword) {
-                out += "dword ";
-                AppendQuoted(out, v.name);
-                out += ' ';
-                out += std::to_string(v.dword);
-            } else {
-                out += "string ";
-                AppendQuoted(out, v.name);
-                out += ' ';
-                AppendQuoted(out, v.text);
-            }
-            out += '\n';
-        }
-    }
-    return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Reads the fields of one line; every Read* returns false on malformed input.
-class LineReader {
-public:
-    explicit LineReader(std::string_view line) : m_line(line) {}
-
-    bool ReadWord(std::string& word) {
-        SkipSpaces();
-        const std::size_t start = m_pos;
-        while (m_pos < m_line.size() && m_line[m_pos] >= 'a' && m_line[m_pos] <= 'z') ++m_pos;
-        word.assign(m_line.substr(start, m_pos - start));
-        return !word.empty() && AtSpaceOrEnd();
-    }
-
-    bool ReadQuoted(std::string& out) {
-        SkipSpaces();
-        out.clear();
-        if (m_pos >= m_line.size() || m_line[m_pos] != '"') return false;
-        ++m_pos;
-        while (m_pos < m_line.size()) {
-            const char c = m_line[m_pos++];
-            if (c == '"') return AtSpaceOrEnd();
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (m_pos >= m_line.size()) return false;
-            const char e = m_line[m_pos++];
-            switch (e) {
-                case '\\': out += '\\'; break;
-                case '"': out += '"'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'x': {
-                    if (m_pos + 2 > m_line.size()) return false;
-                    const int hi = HexDigit(m_line[m_pos]);
-                    const int lo = HexDigit(m_line[m_pos + 1]);
-                    if (hi < 0 || lo < 0) return false;
-                    out += static_cast<char>(hi * 16 + lo);
-                    m_pos += 2;
-                    break;
-                }
-                default: return false;
-            }
-        }
-        return false;  // no closing quote
-    }
-
-    bool ReadNumber(std::uint32_t& value) {
-        SkipSpaces();
-        unsigned base = 10;
-        if (m_line.substr(m_pos, 2) == "0x" || m_line.substr(m_pos, 2) == "0X") {
-            base = 16;
-            m_pos += 2;
-        }
-        std::uint64_t v = 0;
-        std::size_t digits = 0;
-        while (m_pos < m_line.size()) {
-            const int d = HexDigit(m_line[m_pos]);
-            if (d < 0 || static_cast<unsigned>(d) >= base) break;
-            v = v * base + static_cast<unsigned>(d);
-            if (v > 0xFFFFFFFFu) return false;
-            ++m_pos;
-            ++digits;
-        }
-        value = static_cast<std::uint32_t>(v);
-        return digits > 0 && AtSpaceOrEnd();
-    }
-
-    bool AtEnd() {
-        SkipSpaces();
-        return m_pos == m_line.size();
-    }
-
-private:
-    void SkipSpaces() {
-        while (m_pos < m_line.size() && (m_line[m_pos] == ' ' || m_line[m_pos] == '\t')) ++m_pos;
-    }
-    bool AtSpaceOrEnd() const { return m_pos == m_line.size() || m_line[m_pos] == ' ' || m_line[m_pos] == '\t'; }
-
-    std::string_view m_line;
-    std::size_t m_pos = 0;
-};
-
-// One record into the document; false when the line is not a valid record.
-bool ParseRecord(std::string_view line, Document& doc, Key*& current) {
-    LineReader in(line);
-    std::string kind;
-    std::string name;
-    if (!in.ReadWord(kind) || !in.ReadQuoted(name)) return false;
-    if (kind == "key") {
-        const KeyPath path = SplitKey(name);
-        if (path.empty() || !in.AtEnd()) return false;
-        // A repeated key adds to the first one. The pointer stays valid until the next key line,
-        // the only place that grows the list.
-        current = &doc.Open(path);
-        return true;
-    }
-    if (current == nullptr) return false;  // a value before any key
-    if (kind == "dword") {
-        std::uint32_t number = 0;
-        if (!in.ReadNumber(number) || !in.AtEnd()) return false;
-        Value& v = PutValue(*current, name);
-        v.type = Value::Type::Dword;
-        v.dword = number;
-        v.text.clear();
-        return true;
-    }
-    if (kind == "string") {
-        std::string text;
-        if (!in.ReadQuoted(text) || !in.AtEnd()) return false;
-        Value& v = PutValue(*current, name);
-        v.type = Value::Type::String;
-        v.dword = 0;
-        v.text = std::move(text);
-        return true;
-    }
-    return false;
-}
-
-std::optional<Document> Parse(std::string_view text) {
-    Document doc;
-    Key* current = nullptr;
-    bool first = true;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = (end == std::string_view::npos) ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (first) {
-            if (line != kHeader) return std::nullopt;
-            first = false;
-            continue;
-        }
-        const std::size_t start = line.find_first_not_of(" \t");
-        if (start == std::string_view::npos || line[start] == '#') continue;
-        if (!ParseRecord(line, doc, current)) return std::nullopt;
-    }
-    if (first) return std::nullopt;  // not even a header
-    return doc;
-}
 
 // ---- files -------------------------------------------------------------------------------
 
@@ -351,6 +43,7 @@ struct LoadedFile {
     FileState state = FileState::Missing;
     Document doc;
     mode_t mode = 0600;  // permissions to keep when the file is rewritten
+    bool old = false;    // in the format before the INI files
 };
 
 LoadedFile Load(const fs::path& file) {
@@ -384,7 +77,8 @@ LoadedFile Load(const fs::path& file) {
         }
     }
     ::close(fd);
-    if (auto doc = Parse(text)) {
+    result.old = settings::IsOldSettings(text);
+    if (auto doc = result.old ? settings::ParseOldSettings(text) : settings::ReadIni(text)) {
         result.state = FileState::Loaded;
         result.doc = std::move(*doc);
     }
@@ -418,6 +112,20 @@ bool Store(const fs::path& file, const std::string& text, const LoadedFile& old)
 
 std::mutex g_changeMutex;
 
+// Writes the document as an INI file; false when it cannot (the file stays as it was).
+bool StoreDocument(const fs::path& file, const Document& doc, const LoadedFile& old) {
+    const auto text = settings::WriteIni(doc);
+    return text && Store(file, *text, old);
+}
+
+// The part's file, read under the change lock; a file of the old format is written again as
+// INI at once (should that fail, it is still read and tried again next time).
+LoadedFile LoadPart(const fs::path& file) {
+    LoadedFile loaded = Load(file);
+    if (loaded.state == FileState::Loaded && loaded.old && StoreDocument(file, loaded.doc, loaded)) loaded.old = false;
+    return loaded;
+}
+
 // Read, change and write back one part. `change` returns false when it has nothing to do;
 // then the file stays as it is.
 template <typename Change>
@@ -426,22 +134,28 @@ bool Modify(Hive hive, const KeyPath& key, Change&& change) {
     std::lock_guard<std::mutex> lock(g_changeMutex);
     const fs::path file = SettingsStore::HiveFile(hive);
     if (file.empty()) return false;
-    LoadedFile loaded = Load(file);
+    LoadedFile loaded = LoadPart(file);
     if (loaded.state != FileState::Loaded) loaded.doc = Document{};
     if (!change(loaded.doc)) return false;
-    return Store(file, Serialize(loaded.doc), loaded);
+    return StoreDocument(file, loaded.doc, loaded);
+}
+
+// The part's content, or nullopt when its file is missing or unreadable.
+std::optional<Document> ReadPart(Hive hive) {
+    const fs::path file = SettingsStore::HiveFile(hive);
+    if (file.empty()) return std::nullopt;
+    std::lock_guard<std::mutex> lock(g_changeMutex);
+    LoadedFile loaded = LoadPart(file);
+    if (loaded.state != FileState::Loaded) return std::nullopt;
+    return std::move(loaded.doc);
 }
 
 std::optional<Value> ReadValue(Hive hive, std::string_view key, std::string_view name) {
     const KeyPath path = SplitKey(key);
     if (path.empty()) return std::nullopt;
-    const fs::path file = SettingsStore::HiveFile(hive);
-    if (file.empty()) return std::nullopt;
-    LoadedFile loaded = Load(file);
-    if (loaded.state != FileState::Loaded) return std::nullopt;
-    Key* k = loaded.doc.Find(path);
-    if (k == nullptr) return std::nullopt;
-    const Value* v = FindValue(*k, name);
+    auto doc = ReadPart(hive);
+    Key* k = doc ? doc->Find(path) : nullptr;
+    const Value* v = k ? settings::FindValue(*k, name) : nullptr;
     if (v == nullptr) return std::nullopt;
     return *v;
 }
@@ -494,10 +208,7 @@ std::optional<std::string> SettingsStore::ReadString(Hive hive, std::string_view
 bool SettingsStore::WriteDword(Hive hive, std::string_view key, std::string_view name, std::uint32_t value) {
     const KeyPath path = SplitKey(key);
     return Modify(hive, path, [&](Document& doc) {
-        Value& v = PutValue(doc.Open(path), name);
-        v.type = Value::Type::Dword;
-        v.dword = value;
-        v.text.clear();
+        settings::SetDword(settings::PutValue(doc.Open(path), name), value);
         return true;
     });
 }
@@ -505,10 +216,7 @@ bool SettingsStore::WriteDword(Hive hive, std::string_view key, std::string_view
 bool SettingsStore::WriteString(Hive hive, std::string_view key, std::string_view name, std::string_view value) {
     const KeyPath path = SplitKey(key);
     return Modify(hive, path, [&](Document& doc) {
-        Value& v = PutValue(doc.Open(path), name);
-        v.type = Value::Type::String;
-        v.dword = 0;
-        v.text.assign(value);
+        settings::SetString(settings::PutValue(doc.Open(path), name), value);
         return true;
     });
 }
@@ -532,7 +240,7 @@ bool SettingsStore::DeleteKey(Hive hive, std::string_view key) {
     const KeyPath path = SplitKey(key);
     return Modify(hive, path, [&](Document& doc) {
         const std::size_t before = doc.keys.size();
-        std::erase_if(doc.keys, [&](const Key& k) { return AtOrBelow(k.path, path); });
+        std::erase_if(doc.keys, [&](const Key& k) { return settings::AtOrBelow(k.path, path); });
         return doc.keys.size() != before;
     });
 }
@@ -540,12 +248,10 @@ bool SettingsStore::DeleteKey(Hive hive, std::string_view key) {
 bool SettingsStore::KeyExists(Hive hive, std::string_view key) {
     const KeyPath path = SplitKey(key);
     if (path.empty()) return false;
-    const fs::path file = HiveFile(hive);
-    if (file.empty()) return false;
-    const LoadedFile loaded = Load(file);
-    if (loaded.state != FileState::Loaded) return false;
-    for (const auto& k : loaded.doc.keys) {
-        if (AtOrBelow(k.path, path)) return true;
+    const auto doc = ReadPart(hive);
+    if (!doc) return false;
+    for (const auto& k : doc->keys) {
+        if (settings::AtOrBelow(k.path, path)) return true;
     }
     return false;
 }

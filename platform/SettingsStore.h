@@ -1,5 +1,7 @@
 // Our stand-in for the registry: named keys holding dword and string values, kept in one
-// small text file per part (per user and machine-wide).
+// small INI file per part (per user and machine-wide), which players may edit by hand: a
+// [section] per key and a name=value line per value (platform/SettingsIni.h). A file of the
+// format before is read once and written again as INI.
 //
 // Where the files live: the folder $VRX_SETTINGS_DIR when it is set and not empty; else
 // $XDG_CONFIG_HOME/vrx when that is set to an absolute path (empty or relative counts as unset,
@@ -17,7 +19,8 @@
 // its second byte is never taken for a '\'.
 //
 // Changes are serialised within the process; two processes changing one file at the same
-// moment may lose one of the changes, never the file.
+// moment may lose one of the changes, never the file. A key or a name too long for the INI
+// reader's limits cannot be written: the write fails and the file stays as it was.
 #pragma once
 
 #include <cstdint>

@@ -103,13 +103,13 @@ TEST_F(SettingsStoreTest, NamesMatchInAnyCaseAndKeepTheirFirstSpelling) {
     ASSERT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, "SOFTWARE\\TARNIK\\VRXTRIAL", "VOICEVOLUME", 60));
     EXPECT_EQ(SettingsStore::ReadDword(Hive::CurrentUser, kKey, "VoiceVolume"), 60u);
     const std::string text = ReadText(UserFile());
-    EXPECT_EQ(Occurrences(text, "\"VoiceVolume\""), 1u) << text;
+    EXPECT_EQ(Occurrences(text, "\nVoiceVolume=60\n"), 1u) << text;
     EXPECT_EQ(Occurrences(text, "VOICEVOLUME"), 0u) << text;
-    EXPECT_EQ(Occurrences(text, "Software\\\\Tarnik\\\\VRXTrial"), 1u) << text;
+    EXPECT_EQ(Occurrences(text, "[Software\\Tarnik\\VRXTrial]"), 1u) << text;
 
     // A new key below a stored one takes the stored spelling of the shared parts.
     ASSERT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, "SOFTWARE\\TARNIK\\Other", "x", 1));
-    EXPECT_EQ(Occurrences(ReadText(UserFile()), "Software\\\\Tarnik\\\\Other"), 1u);
+    EXPECT_EQ(Occurrences(ReadText(UserFile()), "[Software\\Tarnik\\Other]"), 1u);
 
     // The second byte of a CP932 character is compared exactly: ア (83 41) is not 83 61.
     ASSERT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, kKey, "\x83\x41", 7));
@@ -164,7 +164,6 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsMissingAndIsKeptAsideOnTheNextWrite)
         const char* what;
     } cases[] = {
         {"garbage\n", "no header"},
-        {"", "empty file"},
         {"VRX-SETTINGS 2\n", "unknown version"},
         {"VRX-SETTINGS 1\ndword \"SE\" 1\n", "value before any key"},
         {validStart + "dword \"SE\" 1\nblob \"x\" 1\n", "unknown record"},
@@ -194,6 +193,45 @@ TEST_F(SettingsStoreTest, CorruptFileReadsAsMissingAndIsKeptAsideOnTheNextWrite)
     }
 }
 
+// The INI files players may edit: what makes one unreadable, each read as missing and kept
+// aside on the next write.
+TEST_F(SettingsStoreTest, AnUnreadableIniFileReadsAsMissingAndIsKeptAside) {
+    const std::string section = "[Software\\Tarnik\\VRXTrial]\n";
+    const struct {
+        std::string text;
+        const char* what;
+    } cases[] = {
+        {section + "SE=1\nnot a value line\n", "a line without '='"},
+        {"SE=1\n" + section, "a value before any section"},
+        {"[Software\\Tarnik\\VRXTrial\nSE=1\n", "an unclosed section"},
+        {section + "SE=\"abc\n", "an unterminated string"},
+        {section + "SE=\"a\\qb\"\n", "an unknown escape"},
+        {section + "SE=\"ab\"cd\n", "text after the closing quote"},
+        {section + "SE=4294967296\n", "a dword past 32 bits"},
+        {section + "SE=\"ab\"\\\n", "a string that goes on past the end"},
+        {section + "SE=1\n" + std::string("X=\0\n", 4), "a NUL byte"},
+        {section + "HDD=\"" + std::string(200, 'a') + "\"\n", "a line too long for the reader"},
+        {"[\"Software\\\\Tarnik\"x]\nSE=1\n", "text after a quoted section"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempSettingsDir dir;
+        const fs::path file = dir.Path() / "user.reg";
+        WriteText(file, c.text);
+        EXPECT_FALSE(SettingsStore::ReadDword(Hive::CurrentUser, kKey, "SE"));
+        EXPECT_FALSE(SettingsStore::KeyExists(Hive::CurrentUser, kKey));
+        EXPECT_EQ(ReadText(file), c.text) << "reading changes nothing";
+        ASSERT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, kKey, "BGM", 0));
+        EXPECT_EQ(SettingsStore::ReadDword(Hive::CurrentUser, kKey, "BGM"), 0u);
+        EXPECT_EQ(ReadText(dir.Path() / "user.reg.corrupt"), c.text);
+    }
+    // An empty file is an empty store, not a damaged one.
+    TempSettingsDir dir;
+    WriteText(dir.Path() / "user.reg", "");
+    ASSERT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, kKey, "BGM", 0));
+    EXPECT_FALSE(fs::exists(dir.Path() / "user.reg.corrupt"));
+}
+
 TEST_F(SettingsStoreTest, EachCorruptFileGetsItsOwnNameAside) {
     for (const char* text : {"first bad\n", "second bad\n", "third bad\n"}) {
         WriteText(UserFile(), text);
@@ -221,6 +259,100 @@ TEST_F(SettingsStoreTest, HandWrittenFileWithCommentsAndHexReads) {
     // No caching: a change made behind the store's back is seen by the next read.
     WriteText(UserFile(), "VRX-SETTINGS 1\nkey \"Software\\\\Tarnik\\\\VRXTrial\"\ndword \"SEVolume\" 5\n");
     EXPECT_EQ(SettingsStore::ReadDword(Hive::CurrentUser, kKey, "SEVolume"), 5u);
+}
+
+TEST_F(SettingsStoreTest, TheFileIsAnIniFileOfASectionPerKeyAndANameValueLinePerValue) {
+    ASSERT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, kKey, "SEVolume", 70));
+    ASSERT_TRUE(SettingsStore::WriteString(Hive::CurrentUser, kKey, "HDD_INSTALL_PATH", ".\\"));
+    ASSERT_TRUE(SettingsStore::WriteString(Hive::CurrentUser, kKey, "Note", "a;b \"c\" \x83\x41"));
+    ASSERT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, "Software\\Other", "odd=name", 1));
+    ASSERT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, "Software\\Empty", "gone", 1));
+    ASSERT_TRUE(SettingsStore::DeleteValue(Hive::CurrentUser, "Software\\Empty", "gone"));
+    const std::string text = ReadText(UserFile());
+    const std::string body = text.substr(text.find("\n[") + 1);
+    EXPECT_EQ(body,
+              "[Software\\Tarnik\\VRXTrial]\n"
+              "SEVolume=70\n"
+              "HDD_INSTALL_PATH=\".\\\\\"\n"
+              "Note=\"a\\x3Bb \\\"c\\\" \\x83A\"\n"
+              "\n[Software\\Other]\n"
+              "\"odd\\x3Dname\"=1\n"
+              "\n[Software\\Empty]\n"
+              "*=\n");
+    EXPECT_EQ(text.rfind(";", 0), 0u) << "a comment at the top says how to read it";
+    EXPECT_TRUE(SettingsStore::KeyExists(Hive::CurrentUser, "Software\\Empty"));
+    EXPECT_EQ(SettingsStore::ReadDword(Hive::CurrentUser, "Software\\Other", "odd=name"), 1u);
+
+    // A long string goes on over indented lines, every line within the reader's 198 characters.
+    const std::string path = "/home/player/" + std::string(150, 'x') + "/\x83\x41\x83\x42/" + std::string(120, 'y');
+    ASSERT_TRUE(SettingsStore::WriteString(Hive::LocalMachine, kKey, "HDD_INSTALL_PATH", path));
+    EXPECT_EQ(SettingsStore::ReadString(Hive::LocalMachine, kKey, "HDD_INSTALL_PATH"), path);
+    std::istringstream lines(ReadText(m_dir.Path() / "machine.reg"));
+    int continued = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 198u) << line;
+        continued += line.rfind("  \"", 0) == 0;
+    }
+    EXPECT_GE(continued, 1);
+}
+
+TEST_F(SettingsStoreTest, AHandWrittenIniFileReads) {
+    WriteText(UserFile(),
+              "\xEF\xBB\xBF; written by hand\r\n"
+              "# another comment\r\n"
+              "\r\n"
+              "[software\\tarnik\\vrxtrial]\r\n"
+              "SEVolume = 0x2C\r\n"
+              "BGM: 0\r\n"
+              "HDD_INSTALL_PATH = /games/vrx/\r\n"
+              "\"Quoted Name\"=\"\\x83\\x41\"\r\n"
+              "Long=\"first \"\\\r\n"
+              "  \"and second\"\r\n"
+              "Minus=-1\r\n"
+              "[SOFTWARE\\TARNIK\\VRXTRIAL]\n"
+              "SE=1\n"
+              "SE=0\n");
+    EXPECT_EQ(SettingsStore::ReadDword(Hive::CurrentUser, kKey, "SEVolume"), 44u);
+    EXPECT_EQ(SettingsStore::ReadDword(Hive::CurrentUser, kKey, "BGM"), 0u);
+    EXPECT_EQ(SettingsStore::ReadString(Hive::CurrentUser, kKey, "HDD_INSTALL_PATH"), "/games/vrx/")
+        << "text without quotes is a string as written";
+    EXPECT_EQ(SettingsStore::ReadString(Hive::CurrentUser, kKey, "quoted name"), "\x83\x41");
+    EXPECT_EQ(SettingsStore::ReadString(Hive::CurrentUser, kKey, "Long"), "first and second");
+    EXPECT_EQ(SettingsStore::ReadString(Hive::CurrentUser, kKey, "Minus"), "-1");
+    EXPECT_EQ(SettingsStore::ReadDword(Hive::CurrentUser, kKey, "SE"), 0u)
+        << "a repeated section adds to the first, a repeated name replaces";
+}
+
+// A file of the format before is read as it was, once, and from then on is an INI file.
+TEST_F(SettingsStoreTest, AnOldFileIsReadOnceAndWrittenAgainAsIni) {
+    WriteText(UserFile(),
+              "VRX-SETTINGS 1\n"
+              "key \"Software\\\\Tarnik\\\\VRXTrial\"\n"
+              "dword \"SEVolume\" 44\n"
+              "string \"Name\" \"\\x83\\x41\"\n");
+    fs::permissions(UserFile(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SettingsStore::ReadDword(Hive::CurrentUser, kKey, "SEVolume"), 44u);
+    const std::string text = ReadText(UserFile());
+    EXPECT_EQ(text.find("VRX-SETTINGS"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Software\\Tarnik\\VRXTrial]\nSEVolume=44\nName=\"\\x83A\"\n"), std::string::npos) << text;
+    EXPECT_EQ(fs::status(UserFile()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SettingsStore::ReadString(Hive::CurrentUser, kKey, "Name"), "\x83\x41");
+    EXPECT_EQ(FolderEntries(m_dir.Path()), (std::set<std::string>{"user.reg"}));
+}
+
+// What the INI reader cannot take back is refused when written, and the file stays as it was.
+TEST_F(SettingsStoreTest, KeysAndNamesPastTheReadersLimitsAreRefused) {
+    ASSERT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, kKey, "SE", 1));
+    const std::string before = ReadText(UserFile());
+    const std::string longKey = "Software\\" + std::string(41, 'k');  // 50 characters
+    const std::string longName(60, 'n');
+    EXPECT_FALSE(SettingsStore::WriteDword(Hive::CurrentUser, longKey, "SE", 1));
+    EXPECT_FALSE(SettingsStore::WriteString(Hive::CurrentUser, kKey, longName, std::string(300, 's')))
+        << "a long string goes on over lines only under a short name";
+    EXPECT_EQ(ReadText(UserFile()), before);
+    EXPECT_TRUE(SettingsStore::WriteDword(Hive::CurrentUser, "Software\\" + std::string(40, 'k'), "SE", 1));
+    EXPECT_TRUE(SettingsStore::WriteString(Hive::CurrentUser, kKey, longName, "short"));
+    EXPECT_EQ(SettingsStore::ReadString(Hive::CurrentUser, kKey, longName), "short");
 }
 
 TEST(SettingsStoreWriteTest, WritesCreateFoldersAndLeaveNoTemporaryFile) {
