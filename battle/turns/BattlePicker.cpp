@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "app/GuiRequests.h"
 #include "app/MainWindow.h"
 #include "app/ScrollList.h"
@@ -14,40 +13,20 @@ namespace {
 
 constexpr int kTextSize = 10;
 constexpr std::uint8_t kBackIndex = 4;  // the see-through index of row pictures
-constexpr int kTextColourX = 200;       // where the reference picture holds the text colour
 
-MainWindow* TheMainWindow() {
-    CGameApp* app = GetGameApp();
-    return app ? app->GetMainWindow() : nullptr;
-}
-
-// A panel of the picture's size: the picture, or, when it is missing, a dark panel that still
-// holds the rows and the scroll controls, so the player can choose all the same.
+// The panel's picture, or, when it is missing, a dark panel that still holds the rows and the
+// scroll controls, so the player can choose all the same.
 std::unique_ptr<CDib> PanelPicture(const CBattlePicker::Layout& layout) {
-    auto loaded = std::make_unique<CDib>();
-    if (!loaded->Load(layout.picture) || !loaded->HasPixels()) {
-        const int w = kPickerRowsX * 2 + layout.rowsWidth + (layout.scrolls ? 24 : 0);
-        const int h = std::max(kPickerRowsY + layout.rowsHeight, layout.scrollY + layout.trackHeight + 24) + 9;
-        loaded = std::make_unique<CDib>();
-        loaded->Create(w, h, 32, 0);
-        loaded->DrawRGB(0, 0, w - 1, h - 1, kRopSet, 0x181C38, kDrawFilled);
-    }
-    auto copy = std::make_unique<CDib>();
-    if (copy->Create(loaded->GetWidth(), loaded->GetHeight(), 32, 0)) copy->Blit(loaded.get(), 0, 0, 0);
-    return copy;
-}
-
-std::unique_ptr<CDib> CopyOf(const CDib& picture) {
-    auto copy = std::make_unique<CDib>();
-    if (copy->Create(picture.GetWidth(), picture.GetHeight(), 32, 0)) copy->Blit(&picture, 0, 0, 0);
-    return copy;
+    const int w = kPickerRowsX * 2 + layout.rowsWidth + (layout.scrolls ? 24 : 0);
+    const int h = std::max(kPickerRowsY + layout.rowsHeight, layout.scrollY + layout.trackHeight + 24) + 9;
+    return ModalPanel::LoadPicture(layout.picture, w, h);
 }
 
 }  // namespace
 
-std::unique_ptr<CDib> PickerRowText(const std::string& text, const CDib& refer) {
+std::unique_ptr<CDib> PickerRowText(const std::string& text, const CDib& refer, int colourX) {
     if (text.empty()) return nullptr;
-    const std::uint8_t fore = refer.GetPixelIndex(kTextColourX, 0);
+    const std::uint8_t fore = refer.GetPixelIndex(colourX, 0);
     const std::uint8_t back = kBackIndex;
     std::unique_ptr<CDib> picture(MakeTextImage(text, kTextSize, 0, 0, &fore, &back));
     if (!picture || !picture->HasPixels()) return nullptr;
@@ -56,7 +35,7 @@ std::unique_ptr<CDib> PickerRowText(const std::string& text, const CDib& refer) 
 }
 
 CBattlePicker::CBattlePicker(UnitRecord* unit, const Layout& layout)
-    : m_unit(unit), m_mainWindow(TheMainWindow()), m_layout(layout) {}
+    : m_unit(unit), m_mainWindow(ModalPanel::GameWindow()), m_layout(layout) {}
 
 CBattlePicker::~CBattlePicker() = default;
 
@@ -74,19 +53,21 @@ int CBattlePicker::RowId(int row) const {
     return row >= 0 && static_cast<std::size_t>(row) < m_rowId.size() ? m_rowId[row] : -1;
 }
 
-void CBattlePicker::DrawRows() {
+std::unique_ptr<CDib> DrawRowsPicture(const std::vector<std::string>& rows, int width) {
     CDib refer;
     refer.Load("data\\refer.bmp");
-    const int rows = std::max(static_cast<int>(m_rows.size()), 1);
-    m_rowsPicture = std::make_unique<CDib>();
-    if (!m_rowsPicture->Create(m_layout.rowsWidth, kPickerRowHeight * rows, 8, 0)) return;
-    m_rowsPicture->CopyPalette(&refer);
-    m_rowsPicture->DrawIndexed(0, 0, m_rowsPicture->GetWidth() - 1, m_rowsPicture->GetHeight() - 1, kRopSet, kBackIndex,
-                               kDrawFilled);
-    for (std::size_t k = 0; k < m_rows.size(); ++k)
-        if (std::unique_ptr<CDib> text = PickerRowText(m_rows[k], refer))
-            m_rowsPicture->Blit(text.get(), 0, kPickerRowHeight * static_cast<int>(k), kBackIndex);
+    const int count = std::max(static_cast<int>(rows.size()), 1);
+    auto picture = std::make_unique<CDib>();
+    if (!picture->Create(width, kPickerRowHeight * count, 8, 0)) return nullptr;
+    picture->CopyPalette(&refer);
+    picture->DrawIndexed(0, 0, picture->GetWidth() - 1, picture->GetHeight() - 1, kRopSet, kBackIndex, kDrawFilled);
+    for (std::size_t k = 0; k < rows.size(); ++k)
+        if (std::unique_ptr<CDib> text = PickerRowText(rows[k], refer))
+            picture->Blit(text.get(), 0, kPickerRowHeight * static_cast<int>(k), kBackIndex);
+    return picture;
 }
+
+void CBattlePicker::DrawRows() { m_rowsPicture = DrawRowsPicture(m_rows, m_layout.rowsWidth); }
 
 int CBattlePicker::Run() {
     choice = -1;
@@ -94,7 +75,7 @@ int CBattlePicker::Run() {
     ModalPanel panel(m_mainWindow);
     if (!panel.Open(ModalPanel::CentredRect(picture->GetWidth(), picture->GetHeight()))) return 2;
 
-    CDib* background = panel.AdoptPicture(CopyOf(*picture));
+    CDib* background = panel.AdoptPicture(ModalPanel::Copy32(*picture));
     ScrollList& list = panel.NewList();
     list.rows = static_cast<int>(m_rows.size());
     list.visible = m_layout.visibleRows;

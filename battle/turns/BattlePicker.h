@@ -24,9 +24,13 @@ inline constexpr int kPickerRowHeight = 12;
 inline constexpr int kPickerRowsX = 9;
 inline constexpr int kPickerRowsY = 27;
 
-// The picture of a row text, size 10 in the text colour of the reference picture (its index at
-// (200, 0)) on index 4, with that picture's colours; null for an empty text.
-std::unique_ptr<CDib> PickerRowText(const std::string& text, const CDib& refer);
+// The picture of a row text, size 10 in a text colour of the reference picture (its index at
+// (colourX, 0): 200 the rows' and names' colour, 300 the melee values') on index 4, with that
+// picture's colours; null for an empty text.
+std::unique_ptr<CDib> PickerRowText(const std::string& text, const CDib& refer, int colourX = 200);
+// An 8-bit picture of the rows, `width` wide and 12 pixels a row (at least one), index 4 where
+// there is no text, drawn with "data\refer.bmp"; null when it cannot be made.
+std::unique_ptr<CDib> DrawRowsPicture(const std::vector<std::string>& rows, int width);
 
 class CBattlePicker : public CGameScreen {
 public:
@@ -48,7 +52,7 @@ public:
     ~CBattlePicker() override;
 
     // Shows the panel until a usable row is clicked (1) or the right button cancels (2).
-    int Run();
+    virtual int Run();
     void OnCommand(int id) override;
 
     // The id + 1 of the chosen row, -1 before a choice.

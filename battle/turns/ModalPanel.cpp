@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/GameApp.h"
 #include "app/GuiControl.h"
 #include "app/GuiManager.h"
 #include "app/GuiRequests.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::uint8_t kControlPicture = 1;  // "data\button1.bmp"
 constexpr int kListAreaLayout = 2;
+constexpr std::uint32_t kFallbackColour = 0x181C38;  // a missing panel picture: dark blue
 
 GuiControl* ControlAt(int index) {
     if (!g_guiManager || index < 0 || static_cast<std::size_t>(index) >= g_guiManager->m_controls.size())
@@ -25,6 +27,11 @@ GuiControl* ControlAt(int index) {
 }
 
 }  // namespace
+
+MainWindow* ModalPanel::GameWindow() {
+    CGameApp* app = GetGameApp();
+    return app ? app->GetMainWindow() : nullptr;
+}
 
 ModalPanel::ModalPanel(MainWindow* window) : m_window(window) {}
 
@@ -37,6 +44,22 @@ plat::RECT ModalPanel::CentredRect(int w, int h, int dx, int dy) {
     const int left = (MainWindow::kWidth - w) / 2 + dx;
     const int top = (kMapAreaHeight - h) / 2 + dy;
     return {left, top, left + w, top + h};
+}
+
+std::unique_ptr<CDib> ModalPanel::Copy32(const CDib& picture) {
+    auto copy = std::make_unique<CDib>();
+    if (copy->Create(picture.GetWidth(), picture.GetHeight(), 32, 0)) copy->Blit(&picture, 0, 0, 0);
+    return copy;
+}
+
+std::unique_ptr<CDib> ModalPanel::LoadPicture(const char* path, int fallbackW, int fallbackH) {
+    CDib loaded;
+    if (loaded.Load(path) && loaded.HasPixels()) return Copy32(loaded);
+    if (fallbackW <= 0 || fallbackH <= 0) return nullptr;
+    auto plain = std::make_unique<CDib>();
+    plain->Create(fallbackW, fallbackH, 32, 0);
+    plain->DrawRGB(0, 0, fallbackW - 1, fallbackH - 1, kRopSet, kFallbackColour, kDrawFilled);
+    return plain;
 }
 
 bool ModalPanel::Open(const plat::RECT& rect) {

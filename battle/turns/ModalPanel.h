@@ -35,6 +35,9 @@ public:
     // The map area a panel is centred in, above the battle frame's bottom strip.
     static constexpr int kMapAreaHeight = 450;
 
+    // The running game's main window, null without one.
+    static MainWindow* GameWindow();
+
     explicit ModalPanel(MainWindow* window);
     ~ModalPanel();
     ModalPanel(const ModalPanel&) = delete;
@@ -42,6 +45,11 @@ public:
 
     // A rectangle of w x h centred in the map area (halves truncated), moved by (dx, dy).
     static plat::RECT CentredRect(int w, int h, int dx = 0, int dy = 0);
+    // A 32-bit copy of a picture.
+    static std::unique_ptr<CDib> Copy32(const CDib& picture);
+    // A panel's picture as a 32-bit copy. When it is missing or broken: with a fallback size, a
+    // plain dark panel of that size, so the panel can still be used; without one (0), null.
+    static std::unique_ptr<CDib> LoadPicture(const char* path, int fallbackW, int fallbackH);
 
     // Opens a modal layer over the rectangle (the render lock stays held until Show) and a
     // message window of 32-bit pictures over it on the new layer. False when no layer is free
