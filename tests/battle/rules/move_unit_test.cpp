@@ -10,6 +10,7 @@
 #include "battle/rules/UnitData.h"
 #include "tests/support/battle/AttackFixture.h"
 #include "tests/support/battle/BattleFixture.h"
+#include "tests/support/battle/ScriptedRandom.h"
 
 namespace {
 
@@ -364,6 +365,65 @@ TEST(ApplyCellEffectTest, ANoEffectCellLeavesTheUnitAndADestroyedUnitLeavesTheMa
     EXPECT_EQ(r.cellEffect, 1);
     EXPECT_EQ(f.Map().UnitAt(4, 4), 0);
     EXPECT_EQ(CellOf(u), (POINT{0, 0}));
+}
+
+// The paralysis cloud (effect 32) paralyses a unit that enters it after its resistance roll,
+// unless the unit's machine class is immune to magic 32, it refuses magic, is distorted, bears
+// the Silver Shield, or is already paralysed or bound; those draw no roll.
+TEST(ApplyCellEffectTest, TheParalysisCloudAndWhoItSpares) {
+    using testsupport::ScriptedRandom;
+    constexpr std::uint8_t kImmuneMachine = 9;
+    struct Case {
+        const char* name;
+        void (*change)(UnitRecord&);
+        std::uint8_t machine;
+        int roll;  // the resistance roll, 0 for none drawn
+        int paralysed;
+    };
+    const Case cases[] = {
+        {"a plain unit", [](UnitRecord&) {}, kTestPlayerMachine, 50, 1},
+        {"resisting", [](UnitRecord&) {}, kTestPlayerMachine, 3, 0},
+        {"an immune class", [](UnitRecord&) {}, kImmuneMachine, 0, 0},
+        {"refusing magic", [](UnitRecord& u) { u.refusingMagic = 1; }, kTestPlayerMachine, 0, 0},
+        {"distorted", [](UnitRecord& u) { u.distortionTurns = 2; }, kTestPlayerMachine, 0, 0},
+        {"the Silver Shield", [](UnitRecord& u) { u.holyShieldKind = 2; }, kTestPlayerMachine, 0, 0},
+        {"another holy shield", [](UnitRecord& u) { u.holyShieldKind = 1; }, kTestPlayerMachine, 50, 1},
+        {"already paralysed", [](UnitRecord& u) { u.paralysed = 1; }, kTestPlayerMachine, 0, 1},
+        {"bound", [](UnitRecord& u) { u.boundTurns = 3; }, kTestPlayerMachine, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BattleFixture f;
+        f.Machine(kImmuneMachine, 0, 0).machineClass = 3;
+        MagicTable[32].immunity = 1u << 3;
+        f.State(4, 4).effectType = 32;
+        f.State(4, 4).effectPower = 30;
+        UnitRecord& u = f.Place(1, c.machine, 4, 4);
+        c.change(u);
+        ScriptedRandom script;
+        if (c.roll != 0) script.Then({ScriptedRandom::Percent(c.roll)});
+        MoveResult r;
+        EXPECT_EQ(f.Control().ApplyCellEffect(u, 4, 4, &r), 0) << "no HP lost, still on the map";
+        EXPECT_TRUE(script.AllUsed()) << script.Used() << " draws, " << script.Overdrawn() << " past the script";
+        EXPECT_EQ(u.paralysed, c.paralysed);
+        EXPECT_EQ(u.hp, 100);
+    }
+}
+
+// A move into a cell whose effect takes HP off the unit stops there, with the cell effect
+// reported; the move's reactions and its further steps are not reached.
+TEST(MoveUnitTest, ACellEffectThatHurtsEndsTheMoveOnItsCell) {
+    BattleFixture f;
+    UnitRecord& u = f.Place(1, kTestPlayerMachine, 2, 5);
+    f.State(3, 5).effectType = 24;  // Cold Storm
+    f.State(3, 5).effectPower = 50;
+    g_randomState = 1;
+    const MoveResult r = Move(f, 1, kMoveCombat, {5, 5});
+    EXPECT_EQ(CellOf(u), (POINT{3, 5}));
+    EXPECT_LT(u.hp, 100);
+    EXPECT_EQ(r.cellEffect, 1);
+    EXPECT_EQ(u.ap, 20 - 4);
+    EXPECT_EQ(f.IndexFault(), "");
 }
 
 }  // namespace
