@@ -162,6 +162,9 @@ public:
     std::uint64_t MarkerRevision() const { return m_markerRevision; }
     // Raised by every new camera; the base then follows the view (moved, or painted again).
     std::uint64_t CameraRevision() const { return m_cameraRevision; }
+    // The marks' looks are drawn from code each time the map is painted: reloading them is
+    // painting the map afresh.
+    void ReloadMarks() { Changed(); }
 
 private:
     void Changed() {

@@ -68,6 +68,11 @@ using CellHeightCallback = int (*)(int x, int y);
 // Sees each window message of the game's window first; nonzero means consumed.
 using MessageFilter = int (*)(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
+// A console command's handler: the words typed after the command word and their count (0 asks
+// for the command's help lines); 1 when the command was carried out, 0 when it was rejected.
+// The words stay valid during the call only.
+using ConsoleCommand = int (*)(int count, const char* const* words);
+
 class IDllDraw {
 public:
     // 0: frees the library's object and everything it holds; the last call.
@@ -150,6 +155,9 @@ public:
     // 59, 60: removes every unit mark; every fixed and map mark.
     virtual void ClearUnitMarks() = 0;
     virtual void ClearEffectMarks() = 0;
+    // 61: builds the looks of every mark afresh (they are drawn from code, so the next frame
+    // paints the map again).
+    virtual void ReloadMarks() = 0;
     // Range layers 0..kRangeLayerCount-1: cells as column | row << 8.
     // 63: the look: texture 0 fills the cells, 1 outlines them; colour 0xAARRGGBB.
     virtual void SetLayerLook(int layer, int texture, std::uint32_t colour, int value) = 0;
@@ -165,6 +173,35 @@ public:
     virtual void SetCellMask(const std::uint8_t* mask, int count) = 0;
     // 70: the colour 0xAARRGGBB laid over the cells the mask hides.
     virtual void SetDarkColour(std::uint32_t colour) = 0;
+    // The developer console, drawn over the top of the frame while shown. A line typed into it
+    // is cut into words at blanks (drawlib/ConsoleLine.h); its first word picks a registered
+    // command (case ignored), whose handler gets the other words and prints its answers.
+    // 71: shows the console or hides it.
+    virtual void ShowConsole(int on) = 0;
+    // 72: empties the output and the input line; the history of entered lines too unless
+    // keepHistory is nonzero.
+    virtual void ClearConsole(int keepHistory) = 0;
+    // 73: the console's keys (or the start of an input-method composition) were seen on the
+    // game's window: the character message that the toggling Enter sends after its key is not
+    // typed into the console or the game.
+    virtual void NotifyConsole(std::uint64_t window) = 0;
+    // 74: the panel's height in tenths of the frame (1..10; others are brought into range).
+    virtual void SetConsoleSize(int tenths) = 0;
+    // 75: registers a command word (or gives a known word a new handler). 1 = registered; 0 for
+    // an empty word, a word with blanks or longer than 31 bytes, no handler or a full table.
+    virtual int AddConsoleCommand(const char* word, ConsoleCommand handler) = 0;
+    // 77: forgets every command word.
+    virtual void ClearConsoleCommands() = 0;
+    // 78..80: output of the commands: text on the current line, one blank between two pieces of
+    // text, and the start of a new line for the text that follows.
+    virtual void ConsolePrint(const char* text) = 0;
+    virtual void ConsoleSpace() = 0;
+    virtual void ConsoleNewLine() = 0;
+    // 81: text as if typed into the input line; CR or LF runs the line.
+    virtual void ConsoleInput(const char* text) = 0;
+    // 82: the console's message handler for the open console: it takes the typed characters and
+    // the editing keys (nonzero) and leaves every other message to the game (0).
+    virtual MessageFilter GetConsoleHandler() = 0;
     // 84: empties picture layer `layer`.
     virtual void ClearPictureLayer(int layer) = 0;
     // 87: copies a 32-bit picture (bytes blue, green, red, alpha) into picture layer `layer`:

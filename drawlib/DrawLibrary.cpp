@@ -17,6 +17,8 @@ namespace {
 DrawLibrary* g_withDevice = nullptr;
 
 constexpr std::uint32_t kMessagePaint = 0x000F;  // the game's WM_PAINT: the window was exposed
+constexpr std::uint32_t kMessageKeyDown = 0x0100;
+constexpr std::uint32_t kMessageChar = 0x0102;
 
 // The environment switch that lets a developer build offer the developer level.
 constexpr const char* kDeveloperSwitch = "VRX_DEVELOPER";
@@ -71,9 +73,36 @@ int DrawLibrary::CanDebug() {
     return on && std::strcmp(on, "1") == 0 ? 1 : 0;
 }
 
-int DrawLibrary::Filter(std::uint64_t, std::uint32_t message, std::uintptr_t, std::intptr_t) {
-    if (message == kMessagePaint && g_withDevice) g_withDevice->m_device.Invalidate();
-    return 0;  // the library consumes nothing; it only watches
+int DrawLibrary::Filter(std::uint64_t, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
+    DrawLibrary* lib = g_withDevice;
+    if (lib == nullptr) return 0;
+    if (message == kMessagePaint) lib->m_device.Invalidate();
+    // The Enter that toggled the console sends its carriage return next; neither the console
+    // nor the game takes it as typed.
+    if (message == kMessageChar || message == kMessageKeyDown) {
+        const bool swallow = lib->m_swallowReturn && message == kMessageChar && (wParam == '\r' || wParam == '\n');
+        lib->m_swallowReturn = false;
+        if (swallow) return 1;
+    }
+    return 0;  // otherwise the library consumes nothing; it only watches
+}
+
+int DrawLibrary::ConsoleHandler(std::uint64_t, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    DrawLibrary* lib = g_withDevice;
+    if (lib == nullptr || !lib->m_console.Shown()) return 0;
+    return lib->m_console.HandleMessage(message, wParam, lParam);
+}
+
+void DrawLibrary::ShowConsole(int on) {
+    const bool changes = (on != 0) != m_console.Shown();
+    m_console.Show(on != 0);
+    if (changes && m_consoleKeySeen) m_swallowReturn = true;
+    m_consoleKeySeen = false;
+}
+
+void DrawLibrary::NotifyConsole(std::uint64_t) {
+    m_consoleKeySeen = true;
+    m_swallowReturn = false;
 }
 
 MessageFilter DrawLibrary::GetMessageFilter() { return m_device.Ready() ? &DrawLibrary::Filter : nullptr; }
@@ -108,7 +137,7 @@ int DrawLibrary::DrawPictureLayer(int layer, int, int, const Rect* dest, const R
 
 bool DrawLibrary::NeedsCompose(int layerMask) const {
     return !m_composed || m_layersChanged || !(m_queue == m_composedQueue) || layerMask != m_composedMask ||
-           m_renderFlags != m_composedFlags ||
+           m_renderFlags != m_composedFlags || m_console.Revision() != m_composedConsole ||
            ((layerMask & 2) && (m_scene.Revision() != m_composedRevision || !m_scene.Effects().Empty()));
 }
 
@@ -224,6 +253,8 @@ void DrawLibrary::Compose(int layerMask) {
         DrawLayer(m_frame, m_layers[static_cast<std::size_t>(draws[next].layer)], draws[next]);
     if ((m_renderFlags & kRenderFlagOutlineDraws) != 0)
         for (const QueuedDraw& d : draws) OutlineDraw(m_frame, d);
+    m_consolePainter.Paint(m_frame, m_console);
+    m_composedConsole = m_console.Revision();
     m_composed = true;
     m_layersChanged = false;
     m_composedQueue = m_queue;

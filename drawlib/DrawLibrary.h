@@ -9,6 +9,8 @@
 
 #include "drawlib/BattleScene.h"
 #include "drawlib/Composer.h"
+#include "drawlib/Console.h"
+#include "drawlib/ConsolePainter.h"
 #include "drawlib/DrawInterface.h"
 #include "drawlib/DrawQueue.h"
 #include "drawlib/MapLayout.h"
@@ -72,6 +74,7 @@ public:
     void SetCursorMark(std::uint32_t cell, int id) override { m_scene.SetCursorMark(cell, id); }
     void ClearUnitMarks() override { m_scene.ClearUnitMarks(); }
     void ClearEffectMarks() override { m_scene.ClearEffectMarks(); }
+    void ReloadMarks() override { m_scene.ReloadMarks(); }
     void SetLayerLook(int layer, int texture, std::uint32_t colour, int value) override {
         m_scene.SetLayerLook(layer, texture, colour, value);
     }
@@ -84,6 +87,23 @@ public:
     void SetLayerHeights(int layer, CellHeightCallback heights) override { m_scene.SetLayerHeights(layer, heights); }
     void SetCellMask(const std::uint8_t* mask, int count) override { m_scene.SetCellMask(mask, count); }
     void SetDarkColour(std::uint32_t colour) override { m_scene.SetDarkColour(colour); }
+    void ShowConsole(int on) override;
+    void ClearConsole(int keepHistory) override { m_console.Clear(keepHistory != 0); }
+    void NotifyConsole(std::uint64_t window) override;
+    void SetConsoleSize(int tenths) override { m_console.SetSize(tenths); }
+    int AddConsoleCommand(const char* word, ConsoleCommand handler) override {
+        return word && m_console.AddCommand(word, handler) ? 1 : 0;
+    }
+    void ClearConsoleCommands() override { m_console.ClearCommands(); }
+    void ConsolePrint(const char* text) override {
+        if (text) m_console.Print(text);
+    }
+    void ConsoleSpace() override { m_console.Space(); }
+    void ConsoleNewLine() override { m_console.NewLine(); }
+    void ConsoleInput(const char* text) override {
+        if (text) m_console.Input(text);
+    }
+    MessageFilter GetConsoleHandler() override { return &DrawLibrary::ConsoleHandler; }
     void ClearPictureLayer(int layer) override;
     int SetPictureLayer(int layer, const void* topRow, int strideBytes, int width, int height) override;
     void BeginPictureDraws() override { m_queue.Begin(); }
@@ -95,6 +115,7 @@ public:
     const BattleScene& Scene() const { return m_scene; }
     const ViewProjection& Projection() const { return m_projection; }
     const Frame& ComposedFrame() const { return m_frame; }
+    const Console& TheConsole() const { return m_console; }
 
 private:
     ~DrawLibrary();
@@ -109,6 +130,7 @@ private:
     static void ShiftPixels(std::vector<std::uint32_t>& pixels, int w, int h, int dx, int dy);
     static std::uint64_t NowMs();
     static int Filter(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    static int ConsoleHandler(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
     SdlDevice m_device;
     std::uint64_t m_window = 0;
@@ -145,6 +167,14 @@ private:
     BattleScene::CursorState m_composedCursor;
     std::uint32_t m_composedFlags = 0;
     bool m_frameChanged = true;  // composed since the last present
+
+    Console m_console;
+    ConsolePainter m_consolePainter;
+    std::uint64_t m_composedConsole = 0;  // the console's revision in the composed frame
+    // The console's keys were seen; a console toggled after that has its Enter's character
+    // message swallowed (m_swallowReturn), which reaches the filter next.
+    bool m_consoleKeySeen = false;
+    bool m_swallowReturn = false;
 
     std::uint32_t m_tick = 0;
     std::uint32_t m_renderFlags = kRenderFlagPictureLayers;

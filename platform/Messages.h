@@ -26,6 +26,7 @@ constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;  // an input method starts composing
 constexpr UINT WM_TIMER = 0x0113;
 constexpr UINT WM_SYSTIMER = 0x0118;  // caret blink; never re-arms idle processing
 constexpr UINT WM_MOUSEMOVE = 0x0200;

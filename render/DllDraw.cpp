@@ -313,3 +313,49 @@ void CDllDraw::SetCellMask(const std::uint8_t* mask, int count) {
 void CDllDraw::SetDarkColour(std::uint32_t colour) {
     if (m_interface) m_interface->SetDarkColour(colour);
 }
+
+void CDllDraw::ReloadMarks() {
+    if (m_interface) m_interface->ReloadMarks();
+}
+
+void CDllDraw::ShowConsole(int on) {
+    if (m_interface) m_interface->ShowConsole(on);
+}
+
+void CDllDraw::ClearConsole(int keepHistory) {
+    if (m_interface) m_interface->ClearConsole(keepHistory);
+}
+
+void CDllDraw::NotifyConsole(plat::HWND window) {
+    if (m_interface) m_interface->NotifyConsole(window);
+}
+
+void CDllDraw::SetConsoleSize(int tenths) {
+    if (m_interface) m_interface->SetConsoleSize(tenths);
+}
+
+int CDllDraw::AddConsoleCommand(const char* word, draw::ConsoleCommand handler) {
+    return m_interface ? m_interface->AddConsoleCommand(word, handler) : 0;
+}
+
+void CDllDraw::ClearConsoleCommands() {
+    if (m_interface) m_interface->ClearConsoleCommands();
+}
+
+void CDllDraw::ConsolePrint(const char* text) {
+    if (m_interface) m_interface->ConsolePrint(text);
+}
+
+void CDllDraw::ConsoleSpace() {
+    if (m_interface) m_interface->ConsoleSpace();
+}
+
+void CDllDraw::ConsoleNewLine() {
+    if (m_interface) m_interface->ConsoleNewLine();
+}
+
+void CDllDraw::ConsoleInput(const char* text) {
+    if (m_interface) m_interface->ConsoleInput(text);
+}
+
+draw::MessageFilter CDllDraw::GetConsoleHandler() { return m_interface ? m_interface->GetConsoleHandler() : nullptr; }

@@ -93,6 +93,19 @@ public:
     void SetLayerHeights(int layer, draw::CellHeightCallback heights);
     void SetCellMask(const std::uint8_t* mask, int count);
     void SetDarkColour(std::uint32_t colour);
+    void ReloadMarks();
+    // The developer console (IDllDraw says what each does).
+    void ShowConsole(int on);
+    void ClearConsole(int keepHistory);
+    void NotifyConsole(plat::HWND window);
+    void SetConsoleSize(int tenths);
+    int AddConsoleCommand(const char* word, draw::ConsoleCommand handler);
+    void ClearConsoleCommands();
+    void ConsolePrint(const char* text);
+    void ConsoleSpace();
+    void ConsoleNewLine();
+    void ConsoleInput(const char* text);
+    draw::MessageFilter GetConsoleHandler();
 
 private:
     void* m_module = nullptr;

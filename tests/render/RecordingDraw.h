@@ -213,6 +213,38 @@ public:
         Record("SetCellMask(" + std::to_string(n) + ")");
     }
     void SetDarkColour(std::uint32_t colour) override { Record("SetDarkColour(" + Hex(colour) + ")"); }
+    void ReloadMarks() override { Record("ReloadMarks"); }
+    // The console: the registered commands are kept in order (tests run lines through them), and
+    // what the commands print is gathered as text, a blank for a space and '\n' for a new line.
+    std::vector<std::pair<std::string, draw::ConsoleCommand>> commands;
+    std::string printed;
+    std::vector<std::string> typed;  // ConsoleInput's texts
+    void ShowConsole(int on) override { Record("ShowConsole(" + std::to_string(on) + ")"); }
+    void ClearConsole(int keep) override { Record("ClearConsole(" + std::to_string(keep) + ")"); }
+    void NotifyConsole(std::uint64_t) override { Record("NotifyConsole"); }
+    void SetConsoleSize(int tenths) override { Record("SetConsoleSize(" + std::to_string(tenths) + ")"); }
+    int AddConsoleCommand(const char* word, draw::ConsoleCommand handler) override {
+        Record(std::string("AddConsoleCommand(") + word + ")");
+        commands.emplace_back(word, handler);
+        return 1;
+    }
+    void ClearConsoleCommands() override {
+        Record("ClearConsoleCommands");
+        commands.clear();
+    }
+    void ConsolePrint(const char* text) override { printed += text; }
+    void ConsoleSpace() override { printed += ' '; }
+    void ConsoleNewLine() override { printed += '\n'; }
+    void ConsoleInput(const char* text) override {
+        Record("ConsoleInput");
+        typed.emplace_back(text);
+    }
+    draw::MessageFilter GetConsoleHandler() override {
+        Record("GetConsoleHandler");
+        return &RecordingDraw::ConsoleHandler;
+    }
+    static std::vector<std::string> consoleSeen;  // messages the console's handler saw
+    int consoleAnswer = 7;                        // what it returns
     int SaveRegionShot(const char* name) override {
         Record(std::string("SaveRegionShot(") + name + ")");
         return 1;
@@ -222,6 +254,10 @@ public:
     static std::vector<std::string> filtered;  // messages the library's filter saw
 
 private:
+    static int ConsoleHandler(std::uint64_t, std::uint32_t message, std::uintptr_t, std::intptr_t) {
+        consoleSeen.push_back(std::to_string(message));
+        return current ? current->consoleAnswer : 0;
+    }
     static int Filter(std::uint64_t, std::uint32_t message, std::uintptr_t, std::intptr_t) {
         filtered.push_back(std::to_string(message));
         return current ? current->filterAnswer : 0;
@@ -244,6 +280,7 @@ private:
 
 inline RecordingDraw* RecordingDraw::current = nullptr;
 inline std::vector<std::string> RecordingDraw::filtered;
+inline std::vector<std::string> RecordingDraw::consoleSeen;
 
 inline int g_factoryVersion = 0;
 inline draw::IDllDraw* RecordingFactory(int version, void*) {
