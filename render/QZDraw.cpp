@@ -46,7 +46,8 @@ CQZDraw::CQZDraw(plat::HWND window, int width, int height, int fullScreen, int e
       m_unitMarkers(m_dll, m_terrain),
       m_effectMarks(m_dll, m_terrain),
       m_numberMarks(m_dll, m_terrain),
-      m_objectList(m_dll, m_scope, m_grid, m_unitMarkers, m_buffer) {
+      m_objectList(m_dll, m_scope, m_grid, m_unitMarkers, m_buffer),
+      m_console(*this) {
     m_camera.Attach(this, &m_terrain);
     m_terrain.Attach(&m_grid);
     m_pick.Attach(width, height);
@@ -82,6 +83,7 @@ bool CQZDraw::Init() {
                             m_displayMode.Extra(), 0))
         return false;
     m_filter = m_dll.GetMessageFilter();
+    m_console.Register();
     SetRenderFlags(m_renderFlags);
     SetDebugLevel(m_debugLevel);
     if (m_displayMode.FullScreen()) plat::Sleep(0);
@@ -90,6 +92,7 @@ bool CQZDraw::Init() {
 }
 
 void CQZDraw::Shutdown() {
+    m_console.Reset();
     m_dll.ReleaseDevice();
     if (m_displayMode.FullScreen()) m_displayMode.RestoreDesktop();
     m_filter = nullptr;

@@ -11,6 +11,7 @@
 #include "render/Buufer.h"
 #include "render/Camera.h"
 #include "render/CellMask.h"
+#include "render/DebugConsole.h"
 #include "render/DisplayMode.h"
 #include "render/DllDraw.h"
 #include "render/EffectMarks.h"
@@ -83,6 +84,7 @@ public:
     CEffectMarks& EffectMarks() { return m_effectMarks; }
     CNumberMarks& NumberMarks() { return m_numberMarks; }
     CObjectList& ObjectList() { return m_objectList; }
+    CDebugConsole& Console() { return m_console; }
     // Frames presented since creation.
     std::uint64_t FramesPresented() const { return m_framesPresented; }
 
@@ -123,6 +125,7 @@ private:
     CEffectMarks m_effectMarks;
     CNumberMarks m_numberMarks;
     CObjectList m_objectList;
+    CDebugConsole m_console;  // after the hook list and the library it registers with
     std::uint64_t m_framesPresented = 0;
 };
 

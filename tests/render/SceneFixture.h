@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "render/SceneServices.h"
@@ -14,6 +16,13 @@
 #include "tests/render/RecordingDraw.h"
 
 namespace rendertest {
+
+// A cell or colour as the recording library writes it.
+inline std::string Hex(std::uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", v);
+    return text;
+}
 
 // The drawing library's test map with the cells' battle state the scene objects read too.
 struct FakeMap : drawtest::TestMap {

@@ -19,8 +19,16 @@ TEST_F(RenderCoreTest, CreationBindsVersion27AndSetsTheDeviceUpInOrder) {
     ASSERT_NE(draw, nullptr);
     EXPECT_EQ(g_draw, draw);
     EXPECT_EQ(rendertest::g_factoryVersion, 27);
-    EXPECT_EQ(lib.Ops(), (std::vector<std::string>{"CreateDevice(800,600,0,0,0)", "GetMessageFilter",
-                                                   "SetRenderFlags(2)", "SetDebugLevel(1,0)"}));
+    // The console registers between the filter and the flags: its size, an empty console, its
+    // command words and then its handler.
+    EXPECT_EQ(lib.Ops(), (std::vector<std::string>{
+                             "CreateDevice(800,600,0,0,0)", "GetMessageFilter", "SetConsoleSize(5)", "ClearConsole(0)",
+                             "ClearConsoleCommands", "AddConsoleCommand(map)", "AddConsoleCommand(view)",
+                             "AddConsoleCommand(dark)", "AddConsoleCommand(unit)", "AddConsoleCommand(obj)",
+                             "AddConsoleCommand(fx)", "AddConsoleCommand(num)", "AddConsoleCommand(scp)",
+                             "AddConsoleCommand(flg)", "AddConsoleCommand(stk)", "AddConsoleCommand(char)",
+                             "GetConsoleHandler", "SetRenderFlags(2)", "SetDebugLevel(1,0)"}));
+    EXPECT_EQ(draw->Hooks().Entry(0), &draw->Console());
     EXPECT_TRUE(draw->Ready());
     EXPECT_EQ(draw->RenderFlags(), 2u);
     EXPECT_EQ(draw->DebugLevel(), 0);

@@ -69,8 +69,10 @@ TEST_F(DeveloperKeysTest, F10EntersLevelTwoOnlyWhenTheLibraryAllowsIt) {
     EXPECT_EQ(draw->DebugLevel(), 2);
     EXPECT_EQ(lib.Ops(), (std::vector<std::string>{"CanDebug", "SetDebugLevel(3,0)"}));
     lib.Clear();
+    // The release opens the developer console now that the level is above 0.
     EXPECT_EQ(draw->FilterMessage(plat::WM_SYSKEYUP, F(10), KeyLParam(true)), 1);
-    EXPECT_TRUE(lib.calls.empty());  // the release does nothing else
+    EXPECT_EQ(lib.Ops(), (std::vector<std::string>{"NotifyConsole", "ShowConsole(1)"}));
+    EXPECT_EQ(draw->Console().Open(), 1);
 }
 
 TEST_F(DeveloperKeysTest, F9CyclesTheLevelsAndTellsTheLibraryEachOne) {

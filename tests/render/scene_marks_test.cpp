@@ -13,15 +13,10 @@
 
 using rendertest::FakeMap;
 using rendertest::FakeUnit;
+using rendertest::Hex;
 using rendertest::SceneTest;
 
 namespace {
-
-std::string Hex(std::uint32_t v) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%X", v);
-    return text;
-}
 
 // A map with a raised cell (3, 4): ground 6 and an obstacle of 4 that is standing but
 // destructible, so its ground height (10) and surface height (6) differ.

@@ -1,0 +1,6 @@
+#include "render/ConsoleServices.h"
+
+ConsoleServices& TheConsoleServices() {
+    static ConsoleServices services;
+    return services;
+}
