@@ -153,6 +153,7 @@ private:
                     SetCellMark(m_x, m_y, kBurningMark);
                     CallScrollToCell(m_x, m_y);
                     if (g_draw != nullptr) g_draw->Wait(kBurnWaitMs);
+                    CallCellNotify(m_x, m_y, kBurningMark);
                 }
                 const int hpBefore = u.hp;
                 (m_control.*storm.routine)(m_nobody, u, power);

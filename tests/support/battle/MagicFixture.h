@@ -68,16 +68,24 @@ public:
         return r;
     }
 
+    // The magic record of a code; a code past the table (which only the dispatch meets) casts
+    // with record 0.
+    static const MagicRecord& RecordOf(int code) {
+        return MagicTable[code >= 0 && static_cast<std::size_t>(code) < MagicTable.size()
+                              ? static_cast<std::size_t>(code)
+                              : 0];
+    }
+
     // CastMagic of the record's code by unit `caster` on the cells, in order.
     int Cast(int code, int caster, std::initializer_list<plat::POINT> cells, const WeaponSlot* slot = nullptr) {
         CCellList list;
         for (const plat::POINT& c : cells) list.Add(c.x, c.y);
-        return Control().CastMagic(code, Unit(caster), MagicTable[static_cast<std::size_t>(code)], slot, list);
+        return Control().CastMagic(code, Unit(caster), RecordOf(code), slot, list);
     }
     int Cast(int code, int caster, const std::vector<plat::POINT>& cells, const WeaponSlot* slot = nullptr) {
         CCellList list;
         for (const plat::POINT& c : cells) list.Add(c.x, c.y);
-        return Control().CastMagic(code, Unit(caster), MagicTable[static_cast<std::size_t>(code)], slot, list);
+        return Control().CastMagic(code, Unit(caster), RecordOf(code), slot, list);
     }
 
     // The sorcery (MagicPowerA) and divine (MagicPowerB) power of the machine's units, their
