@@ -5,6 +5,7 @@
 #include "app/game/BattleSetUp.h"
 #include "battle/rules/BattleServices.h"
 #include "battle/turns/ArriveWindow.h"
+#include "battle/turns/BattlePanelServices.h"
 #include "battle/turns/EnemyWindow.h"
 #include "battle/turns/PlayerWindow.h"
 #include "render/QZDraw.h"
@@ -19,6 +20,10 @@ void ConnectBattleServices(MainWindow& window) {
     }
     if (PlayerWindow* player = window.m_playerWindow) s.startPlayerTurn = [player] { player->StartTurn(); };
     if (EnemyWindow* enemy = window.m_enemyWindow) s.startEnemyPhase = [enemy] { enemy->StartPhase(); };
+    // The reaction dialogs, the pickers of the other side's turn and the melee exchange. The
+    // battle map's screen would take the map controls the reaction panels repeat; until it
+    // exists they repeat none.
+    ConnectBattlePanels(s, nullptr);
 
     // The view moved onto a cell with a frame drawn at once, as the battle map's screen does it.
     s.scrollToCell = [](int column, int row) {
@@ -58,6 +63,7 @@ void DisconnectBattleServices() {
     s.placeEnemyArrivals = nullptr;
     s.startPlayerTurn = nullptr;
     s.startEnemyPhase = nullptr;
+    DisconnectBattlePanels(s);
     s.scrollToCell = nullptr;
     s.clearRangeLayer = nullptr;
     s.setRangeLayerColour = nullptr;
