@@ -53,6 +53,8 @@ int DrawLibrary::CreateDevice(WindowRef window, int width, int height, int fullS
     m_standingFrame.Resize(width, height);
     m_paintedRevision = 0;
     m_paintedBase = 0;
+    m_paintedMarkers = 0;
+    m_baseBehind = false;
     m_composed = false;
     m_frameChanged = true;
     g_withDevice = this;
@@ -158,27 +160,43 @@ void DrawLibrary::PaintMap() {
     const bool effects = m_scene.EffectsRunning(m_tick, NowMs());
     const bool pickView = (m_renderFlags & kRenderFlagPickView) != 0;
     // The base is painted again when the map or what lies on its cells changed, or the view
-    // turned or zoomed; a view that only moved moves the base and paints the uncovered edges.
+    // turned or zoomed. A view that only moved moves what was painted and paints the uncovered
+    // edges: the base with the markers over it while the markers stay (the base alone is then
+    // out of date until painted again), else the base, with the markers drawn over it anew.
     bool whole = m_paintedFlags != m_renderFlags || m_paintedBase != m_scene.BaseRevision() ||
                  m_owners.size() != m_baseFrame.pixels.size();
     const bool moved = m_paintedView != m_scene.CameraRevision();
-    if (!whole && moved && !MoveBase()) whole = true;
+    const bool markersKept = m_paintedMarkers == m_scene.MarkerRevision();
+    bool standingMoved = false;
+    if (!whole && moved) {
+        if (markersKept)
+            standingMoved = Follow(m_standingFrame, m_standingOwners, true);
+        else if (m_baseBehind || !Follow(m_baseFrame, m_owners, false))
+            whole = true;
+        if (markersKept && !standingMoved) whole = true;
+    }
+    // New markers need the base under them.
+    if (!whole && !markersKept && m_baseBehind) whole = true;
     if (!whole && !moved && !effects && !m_paintedEffects && m_paintedRevision == m_scene.Revision() &&
         m_paintedCursor == m_scene.CursorNow())
         return;
-    if (whole) m_painter.PaintBase(m_baseFrame, m_owners, m_scene, m_layout, m_projection, pickView);
+    if (whole) {
+        m_painter.PaintBase(m_baseFrame, m_owners, m_scene, m_layout, m_projection, pickView);
+        m_baseBehind = false;
+    }
+    if (standingMoved) m_baseBehind = true;
     m_paintedBase = m_scene.BaseRevision();
     m_paintedView = m_scene.CameraRevision();
     m_paintedProjection = m_projection;
-    if (whole || moved) {
+    if (whole) {
         // A base of its own this frame: everything is drawn over it in turn, and the markers'
-        // layer waits for a frame whose base stays.
+        // layer waits for the next frame.
         std::copy(m_baseFrame.pixels.begin(), m_baseFrame.pixels.end(), m_mapFrame.pixels.begin());
         m_painter.PaintOver(m_mapFrame, m_owners, m_scene, m_layout, m_projection, pickView, m_tick, NowMs(), true);
         m_paintedMarkers = 0;
     } else {
         // The markers and numbers over the base, kept while neither changes.
-        if (m_paintedMarkers != m_scene.MarkerRevision()) {
+        if (!standingMoved && m_paintedMarkers != m_scene.MarkerRevision()) {
             m_standingFrame.pixels = m_baseFrame.pixels;
             m_standingOwners = m_owners;
             m_painter.PaintStanding(m_standingFrame, m_standingOwners, m_scene, m_layout, m_projection, pickView);
@@ -194,21 +212,27 @@ void DrawLibrary::PaintMap() {
     m_paintedEffects = effects;
 }
 
-bool DrawLibrary::MoveBase() {
-    if (!m_projection.SameTurn(m_paintedProjection)) return false;
+bool DrawLibrary::Follow(Frame& frame, std::vector<std::uint32_t>& owners, bool withMarkers) {
+    if (!m_projection.SameTurn(m_paintedProjection) || owners.size() != frame.pixels.size()) return false;
     const Vec2 from = m_paintedProjection.MapOrigin(), to = m_projection.MapOrigin();
     const int dx = static_cast<int>(std::lround(to.x - from.x)), dy = static_cast<int>(std::lround(to.y - from.y));
-    const int w = m_baseFrame.width, h = m_baseFrame.height;
+    const int w = frame.width, h = frame.height;
     // Beyond half the frame painting it whole costs no more.
     if (std::abs(dx) * 2 > w || std::abs(dy) * 2 > h) return false;
-    ShiftPixels(m_baseFrame.pixels, w, h, dx, dy);
-    ShiftPixels(m_owners, w, h, dx, dy);
+    ShiftPixels(frame.pixels, w, h, dx, dy);
+    ShiftPixels(owners, w, h, dx, dy);
+    if (dx == 0 && dy == 0) return true;
     const bool pickView = (m_renderFlags & kRenderFlagPickView) != 0;
     // What came into view: a band of columns and a band of rows.
     const Raster::Clip columns = dx > 0 ? Raster::Clip{0, 0, dx, h} : Raster::Clip{w + dx, 0, w, h};
     const Raster::Clip rows = dy > 0 ? Raster::Clip{0, 0, w, dy} : Raster::Clip{0, h + dy, w, h};
-    if (dx != 0) m_painter.PaintBase(m_baseFrame, m_owners, m_scene, m_layout, m_projection, pickView, &columns);
-    if (dy != 0) m_painter.PaintBase(m_baseFrame, m_owners, m_scene, m_layout, m_projection, pickView, &rows);
+    for (const auto& [shift, band] : {std::pair{dx, columns}, std::pair{dy, rows}}) {
+        if (shift == 0) continue;
+        m_painter.PaintBase(frame, owners, m_scene, m_layout, m_projection, pickView, &band);
+        if (withMarkers) m_painter.PaintStanding(frame, owners, m_scene, m_layout, m_projection, pickView, &band);
+    }
+    // The ground picture stays on the screen while the map moves over it.
+    m_painter.RelayGround(frame, owners, m_scene);
     return true;
 }
 

@@ -124,9 +124,10 @@ private:
     // Brings the layout and the projection up to the scene; false when no map can be drawn.
     bool PrepareMap();
     void PaintMap();
-    // Follows a view that moved without turning or zooming: the base moves by whole pixels and
-    // what came into view is painted. False when the view turned or zoomed, or moved far.
-    bool MoveBase();
+    // Follows a view that moved without turning or zooming: a painted frame (the base, or with
+    // the markers over it) moves by whole pixels and what came into view is painted. False when
+    // the view turned or zoomed, or moved far.
+    bool Follow(Frame& frame, std::vector<std::uint32_t>& owners, bool withMarkers);
     static void ShiftPixels(std::vector<std::uint32_t>& pixels, int w, int h, int dx, int dy);
     static std::uint64_t NowMs();
     static int Filter(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -153,6 +154,8 @@ private:
     std::uint64_t m_paintedBase = 0;
     std::uint64_t m_paintedView = 0;
     std::uint64_t m_paintedMarkers = 0;
+    // The base was not moved with the view (the markers' frame was): painted whole when next needed.
+    bool m_baseBehind = false;
     ViewProjection m_paintedProjection;
     BattleScene::CursorState m_paintedCursor;
     std::uint32_t m_paintedFlags = 0;

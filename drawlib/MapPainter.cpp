@@ -143,6 +143,25 @@ void MapPainter::PaintGround(Frame& frame, const BattleScene& scene, const MapLa
     }
 }
 
+void MapPainter::RelayGround(Frame& frame, const std::vector<std::uint32_t>& owners, const BattleScene& scene) const {
+    // A ground without a picture is one colour: moved, it stays what it was.
+    if (!scene.GroundShown() || scene.Ground().Empty() || m_groundVersion != scene.GroundVersion() ||
+        m_groundWidth != frame.width || m_groundHeight != frame.height || owners.size() != frame.pixels.size() ||
+        m_coveredFrom.size() != static_cast<std::size_t>(frame.height))
+        return;
+    for (int y = 0; y < frame.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+        // Only around what the cells cover for sure (PaintGround's spans).
+        const int from = std::min(m_coveredFrom[static_cast<std::size_t>(y)], frame.width);
+        const int to = std::max(std::min(m_coveredTo[static_cast<std::size_t>(y)], frame.width), from);
+        const std::pair<int, int> spans[2] = {{0, from}, {to, frame.width}};
+        for (const auto& [x0, x1] : spans)
+            for (int x = x0; x < x1; ++x)
+                if (owners[row + static_cast<std::size_t>(x)] == 0)
+                    frame.pixels[row + static_cast<std::size_t>(x)] = m_groundScaled[row + static_cast<std::size_t>(x)];
+    }
+}
+
 namespace {
 
 // The view's constant parts of a context: corner offsets, facing walls and their shades.
@@ -202,9 +221,11 @@ void MapPainter::PaintBase(Frame& frame, std::vector<std::uint32_t>& owners, con
 }
 
 void MapPainter::PaintStanding(Frame& frame, std::vector<std::uint32_t>& owners, const BattleScene& scene,
-                               const MapLayout& layout, const ViewProjection& projection, bool pickView) {
+                               const MapLayout& layout, const ViewProjection& projection, bool pickView,
+                               const Raster::Clip* part) {
     if (pickView || owners.size() != frame.pixels.size()) return;
     Context c(frame, scene, layout, projection, pickView, 0, 0);
+    if (part) c.raster.SetClip(*part);
     Prepare(c, projection);
     // What the markers and numbers cover is theirs: the highlight and the cursor stay under it.
     c.raster.SetOwner(owners.data(), kMarkerOwner);
@@ -474,6 +495,16 @@ void MapPainter::PaintMarker(Context& c, const UnitMarker& m) {
     const float s = c.proj.Scale();
     const float r = std::max(5.0f, s * 0.3f);
     const Vec2 head{base.x, base.y - r - s * 0.22f};
+    const int size = s >= 40 ? 2 : 1;
+    // A marker wholly outside what is drawn (a band of a moved frame) is passed over: the box
+    // holds its rings and badges and both numbers (up to five digits) with their outlines.
+    const float halfWidth = std::max(r + 5.0f, 10.5f * static_cast<float>(size) + 2.0f) + 2.0f;
+    const float top = head.y - r - 8.0f - 6.0f * static_cast<float>(size);
+    const float bottom = base.y + r * 0.35f + 6.0f + 6.0f * static_cast<float>(size);
+    const Raster::Clip& clip = c.raster.GetClip();
+    if (base.x + halfWidth < static_cast<float>(clip.x0) || base.x - halfWidth > static_cast<float>(clip.x1) ||
+        bottom < static_cast<float>(clip.y0) || top > static_cast<float>(clip.y1))
+        return;
     // The unit's side: a player unit shows its action points, an unidentified enemy no kind.
     const bool player = m.extra != -1;
     std::uint32_t body = player ? 0xFF3C78DCu : m.kind == 0 ? 0xFF8A8A8Au : 0xFFD2443Cu;
@@ -546,7 +577,6 @@ void MapPainter::PaintMarker(Context& c, const UnitMarker& m) {
         c.raster.Disc({head.x - r * 0.8f, head.y + r * 0.8f}, badge, WithAlpha(0xFFB040E0u, alpha));
     if (m.state & kMarkerReaction)
         c.raster.Disc({head.x - r * 0.8f, head.y - r * 0.8f}, badge, WithAlpha(0xFFFF9020u, alpha));
-    const int size = s >= 40 ? 2 : 1;
     if (m.value != -1) c.raster.Number({base.x, base.y + 2.0f + 3.0f * size}, m.value, size, 0xFFFFFFFFu, kOutline);
     if (m.extra != -1) c.raster.Number({head.x, head.y - r - 4.0f - 2.5f * size}, m.extra, size, 0xFF80E8FFu, kOutline);
 }

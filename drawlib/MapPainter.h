@@ -42,9 +42,14 @@ public:
     void PaintBase(Frame& frame, std::vector<std::uint32_t>& owners, const BattleScene& scene, const MapLayout& layout,
                    const ViewProjection& projection, bool pickView, const Raster::Clip* part = nullptr);
     // The unit markers and numbers over a base (kept while they and the base stay); what
-    // they cover becomes kMarkerOwner's.
+    // they cover becomes kMarkerOwner's. With a part, only inside that part of the frame.
     void PaintStanding(Frame& frame, std::vector<std::uint32_t>& owners, const BattleScene& scene,
-                       const MapLayout& layout, const ViewProjection& projection, bool pickView);
+                       const MapLayout& layout, const ViewProjection& projection, bool pickView,
+                       const Raster::Clip* part = nullptr);
+    // Lays the ground picture again where the owners say the ground shows, after a painted
+    // frame was moved with the map: the picture stays on the screen. Needs the last PaintBase
+    // to have been for the same view and ground.
+    void RelayGround(Frame& frame, const std::vector<std::uint32_t>& owners, const BattleScene& scene) const;
     // What is drawn over the base each frame: the highlight, the cursor and the effects, and
     // with `standing` the markers and numbers too. tick and nowMs place the effects in their
     // animations.

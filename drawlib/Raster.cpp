@@ -174,13 +174,13 @@ void Raster::Line(Vec2 a, Vec2 b, std::uint32_t argb) { LineWhereVisible(a, b, a
 
 void Raster::Disc(Vec2 c, float radius, std::uint32_t argb) {
     if (!(radius > 0) || (argb >> 24) == 0) return;
-    const int y0 = std::max(0, CeilToInt((c.y - radius - 0.5f)));
-    const int y1 = std::min(m_frame.height, CeilToInt((c.y + radius - 0.5f)));
+    const int y0 = std::max(m_clip.y0, CeilToInt((c.y - radius - 0.5f)));
+    const int y1 = std::min(m_clip.y1, CeilToInt((c.y + radius - 0.5f)));
     for (int y = y0; y < y1; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - c.y;
         const float half = std::sqrt(std::max(0.0f, radius * radius - dy * dy));
-        const int x0 = std::max(0, CeilToInt((c.x - half - 0.5f)));
-        const int x1 = std::min(m_frame.width, CeilToInt((c.x + half - 0.5f)));
+        const int x0 = std::max(m_clip.x0, CeilToInt((c.x - half - 0.5f)));
+        const int x1 = std::min(m_clip.x1, CeilToInt((c.x + half - 0.5f)));
         std::uint32_t* row = m_frame.Row(y);
         if (x0 >= x1) continue;
         if ((argb >> 24) == 255) {
@@ -195,8 +195,8 @@ void Raster::Disc(Vec2 c, float radius, std::uint32_t argb) {
 void Raster::Ring(Vec2 c, float radius, float thickness, std::uint32_t argb) {
     if (!(radius > 0) || (argb >> 24) == 0) return;
     const float inner = std::max(0.0f, radius - thickness);
-    const int y0 = std::max(0, CeilToInt((c.y - radius - 0.5f)));
-    const int y1 = std::min(m_frame.height, CeilToInt((c.y + radius - 0.5f)));
+    const int y0 = std::max(m_clip.y0, CeilToInt((c.y - radius - 0.5f)));
+    const int y1 = std::min(m_clip.y1, CeilToInt((c.y + radius - 0.5f)));
     for (int y = y0; y < y1; ++y) {
         const float dy = static_cast<float>(y) + 0.5f - c.y;
         const float d2 = dy * dy;
@@ -204,8 +204,8 @@ void Raster::Ring(Vec2 c, float radius, float thickness, std::uint32_t argb) {
         const float innerHalf = inner * inner > d2 ? std::sqrt(inner * inner - d2) : -1.0f;
         std::uint32_t* row = m_frame.Row(y);
         auto span = [&](float from, float to) {
-            const int x0 = std::max(0, CeilToInt((from - 0.5f)));
-            const int x1 = std::min(m_frame.width, CeilToInt((to - 0.5f)));
+            const int x0 = std::max(m_clip.x0, CeilToInt((from - 0.5f)));
+            const int x1 = std::min(m_clip.x1, CeilToInt((to - 0.5f)));
             for (int x = x0; x < x1; ++x) row[x] = Blend(row[x], argb);
             if (x0 < x1) Own(y, x0, x1);
         };

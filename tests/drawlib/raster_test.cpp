@@ -60,6 +60,65 @@ TEST(Raster, APolygonCoversThePixelsWhoseCentresLieInside) {
         for (int x = 0; x < 6; ++x) EXPECT_EQ(flat.At(x, y), 0u);
 }
 
+// Drawn inside a clip, each primitive leaves the pixels outside it alone and gives those inside
+// what drawing it over the whole frame gives: a frame painted in parts equals one painted whole.
+TEST(Raster, EveryPrimitiveDrawnInAClipEqualsItsWholeDrawingThere) {
+    const Vec2 tri[3] = {{3, 2}, {37, 9}, {12, 28}};
+    const struct {
+        const char* what;
+        void (*draw)(Raster& r, const Vec2* tri);
+    } primitives[] = {
+        {"opaque polygon", [](Raster& r, const Vec2* t) { r.FillPolygon(t, 3, 0xFF20A040u); }},
+        {"blended polygon", [](Raster& r, const Vec2* t) { r.BlendPolygon(t, 3, 0x80FF2020u); }},
+        {"line",
+         [](Raster& r, const Vec2*) {
+             r.Line({1, 28}, {38, 3}, 0xC0FFFFFFu);
+         }},
+        {"opaque disc",
+         [](Raster& r, const Vec2*) {
+             r.Disc({20, 15}, 14.3f, 0xFF3C78DCu);
+         }},
+        {"blended disc",
+         [](Raster& r, const Vec2*) {
+             r.Disc({20, 15}, 14.3f, 0x803C78DCu);
+         }},
+        {"ring",
+         [](Raster& r, const Vec2*) {
+             r.Ring({19.5f, 14.8f}, 14.5f, 8.0f, 0xA0FF3020u);
+         }},
+        {"digits",
+         [](Raster& r, const Vec2*) {
+             r.Number({20, 5}, 4096, 2, 0xFFFFFFFFu, 0xFF101010u);
+             r.Number({20, 25}, -87, 3, 0xFFFFE040u, 0xFF101010u);
+         }},
+    };
+    const Raster::Clip clips[] = {{0, 0, 9, 30}, {31, 0, 40, 30}, {0, 0, 40, 6}, {0, 24, 40, 30}, {14, 8, 26, 20}};
+    for (const auto& p : primitives) {
+        Frame whole;
+        whole.Resize(40, 30);
+        whole.Fill(0xFF101820u);
+        Raster wr(whole);
+        p.draw(wr, tri);
+        for (const auto& clip : clips) {
+            Frame part;
+            part.Resize(40, 30);
+            part.Fill(0xFF101820u);
+            Raster pr(part);
+            pr.SetClip(clip);
+            p.draw(pr, tri);
+            int wrong = 0, inside = 0;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const bool in = x >= clip.x0 && x < clip.x1 && y >= clip.y0 && y < clip.y1;
+                    inside += in && whole.Row(y)[x] != 0xFF101820u;
+                    wrong += part.Row(y)[x] != (in ? whole.Row(y)[x] : 0xFF101820u);
+                }
+            EXPECT_EQ(wrong, 0) << p.what << " in " << clip.x0 << "," << clip.y0 << "-" << clip.x1 << "," << clip.y1;
+            EXPECT_GT(inside, 0) << p.what << ": the clip cuts through what is drawn";
+        }
+    }
+}
+
 TEST(Raster, NeighbouringHexagonsCoverEveryPixelOnceAtAnyView) {
     for (float yaw : {-0.785f, 0.2f, 2.356f})
         for (float zoom : {0.625f, 1.3f, 2.5f}) {

@@ -59,6 +59,37 @@ protected:
         dll.SetCamera(10, 10, 1, -0.785398f, 0.523599f, 1.25f);
     }
 
+    // A 40 x 40 map of hills with a river and two objects, one standing on another's cell, and
+    // a range layer: walls, tops and textures at every seam.
+    void LoadHills() {
+        map = std::make_unique<FakeMap>(40, 40, 4, 1);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                map->heights[map->Index(x, y)] = static_cast<std::uint8_t>(4 + (x * 7 + y * 3) % 9);
+                if (x == 15 || x == 16) map->kinds[map->Index(x, y)] = 11;
+            }
+        map->Obstacle(20, 20, 12, 100, 0);
+        map->Obstacle(24, 18, 10, 50, 1);
+        ASSERT_EQ(dll.LoadMap(3), 1);
+        const std::uint32_t shown[] = {0, 1};
+        dll.SetVisibleObjects(shown, 2);
+        dll.SetLayerLook(0, 0, 0x7FFF0000u, 0);
+        for (int i = 0; i < 30; ++i) dll.AddLayerCell(0, static_cast<std::uint32_t>((12 + i % 6) | (18 + i / 6) << 8));
+    }
+    void look(float x, float y, float z) { dll.SetCamera(x, y, z, -0.785398f, 0.523599f, 1.25f); }
+    // The pixels of a frame that differ from the scene as it is now painted whole.
+    int DifferingFromWhole(const BmpPicture& shown) {
+        dll.SetRenderFlags(draw::kRenderFlagPictureLayers | draw::kRenderFlagOutlineDraws);  // paint it whole
+        Frame(3);
+        dll.SetRenderFlags(draw::kRenderFlagPictureLayers);
+        const BmpPicture whole = Frame(3);
+        int differing = 0;
+        for (std::size_t i = 0; i < shown.pixels.size(); ++i) differing += shown.pixels[i] != whole.pixels[i];
+        return differing;
+    }
+    // Sampling positions round alike on both sides but for a rare texel edge.
+    static constexpr int kRareTexelEdges = 800 * 600 / 500;
+
     std::unique_ptr<FakeMap> map;
 };
 
@@ -176,21 +207,7 @@ TEST_F(DrawLibraryMapTest, AFrameOverTheKeptMapEqualsTheMapPaintedAnew) {
 }
 
 TEST_F(DrawLibraryMapTest, AViewThatMovesShowsWhatAWholePaintingShows) {
-    // Hills, a river and objects: walls, tops and textures at every seam.
-    map = std::make_unique<FakeMap>(40, 40, 4, 1);
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) {
-            map->heights[map->Index(x, y)] = static_cast<std::uint8_t>(4 + (x * 7 + y * 3) % 9);
-            if (x == 15 || x == 16) map->kinds[map->Index(x, y)] = 11;
-        }
-    map->Obstacle(20, 20, 12, 100, 0);
-    map->Obstacle(24, 18, 10, 50, 1);
-    ASSERT_EQ(dll.LoadMap(3), 1);
-    const std::uint32_t shown[] = {0, 1};
-    dll.SetVisibleObjects(shown, 2);
-    dll.SetLayerLook(0, 0, 0x7FFF0000u, 0);
-    for (int i = 0; i < 30; ++i) dll.AddLayerCell(0, static_cast<std::uint32_t>((12 + i % 6) | (18 + i / 6) << 8));
-    auto look = [&](float x, float y, float z) { dll.SetCamera(x, y, z, -0.785398f, 0.523599f, 1.25f); };
+    LoadHills();
     look(20, 20, 2);
     Frame(3);
     // Steps as the scrolling makes them, each a part of a cell in some direction.
@@ -198,16 +215,63 @@ TEST_F(DrawLibraryMapTest, AViewThatMovesShowsWhatAWholePaintingShows) {
     for (const auto& st : steps) {
         look(st[0], st[1], st[2]);
         const BmpPicture moved = Frame(3);
-        dll.SetRenderFlags(draw::kRenderFlagPictureLayers | draw::kRenderFlagOutlineDraws);  // paint it whole
-        Frame(3);
-        dll.SetRenderFlags(draw::kRenderFlagPictureLayers);
-        const BmpPicture whole = Frame(3);
         ASSERT_EQ(moved.width, 800);
-        int differing = 0;
-        for (std::size_t i = 0; i < moved.pixels.size(); ++i) differing += moved.pixels[i] != whole.pixels[i];
-        // Sampling positions round alike on both sides but for a rare texel edge.
-        EXPECT_LT(differing, 800 * 600 / 500) << st[0] << "," << st[1];
+        EXPECT_LT(DifferingFromWhole(moved), kRareTexelEdges) << st[0] << "," << st[1];
     }
+}
+
+TEST_F(DrawLibraryMapTest, MarkersAndTheGroundPictureStayRightWhileTheViewMoves) {
+    LoadHills();
+    // A ground picture of a different colour every few pixels, so a moved copy of it shows.
+    std::vector<std::uint32_t> ground(64 * 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ground[static_cast<std::size_t>(y * 64 + x)] =
+                0xFF000000u | static_cast<std::uint32_t>(x * 4) << 16 | static_cast<std::uint32_t>(y * 5) << 8 | 0x40u;
+    dll.SetGroundImage(ground.data(), 64 * 4, 64, 48);
+    dll.ShowGround(1);
+    // As many markers as the game draws, on every cell around the view: each band that comes
+    // into view cuts through some.
+    for (int i = 0; i < 255; ++i) {
+        const int x = i % 16 * 2, y = i / 16 * 2;
+        dll.AddUnitMarker(static_cast<std::uint32_t>(x | y << 8 | map->heights[map->Index(x, y)] << 16), i % 7,
+                          static_cast<std::uint32_t>(i & 63), 100 + i, i % 2 ? i : -1);
+    }
+    dll.SetNumber(4 | 4 << 8 | 8 << 16, 12, 0xFFFFFFFFu);
+    // Moves that follow each other: the first moves the base, the next ones the base with the
+    // markers over it. Each frame is then checked against its view painted whole.
+    const struct {
+        const char* where;
+        float steps[6][2];  // the first is the start
+    } walks[] = {
+        {"near the map's corner, the ground beside it",
+         {{4, 4}, {4.6f, 4.6f}, {5.2f, 4.6f}, {5.2f, 3.7f}, {4, 5}, {4.7f, 5.9f}}},
+        {"among the markers", {{15, 15}, {15.6f, 15.6f}, {16.4f, 15.6f}, {16.4f, 14.7f}, {14.9f, 16}, {14.2f, 16.9f}}},
+    };
+    for (const auto& walk : walks) {
+        look(walk.steps[0][0], walk.steps[0][1], 2);
+        Frame(3);
+        std::vector<BmpPicture> moved;
+        for (int i = 1; i < 6; ++i) {
+            look(walk.steps[i][0], walk.steps[i][1], 2);
+            moved.push_back(Frame(3));
+        }
+        for (int i = 1; i < 6; ++i) {
+            look(walk.steps[i][0], walk.steps[i][1], 2);
+            const BmpPicture& shown = moved[static_cast<std::size_t>(i - 1)];
+            ASSERT_EQ(shown.width, 800);
+            EXPECT_LT(DifferingFromWhole(shown), kRareTexelEdges) << walk.where << ", step " << i;
+        }
+    }
+    // The ground showed beside the map near its corner: the check looked at the picture too.
+    look(4, 4, 2);
+    const BmpPicture corner = Frame(3);
+    int groundShown = 0;
+    for (std::size_t i = 0; i < corner.pixels.size(); ++i) groundShown += (corner.pixels[i] & 0xFFu) == 0x40u;
+    EXPECT_GT(groundShown, 5000);
+    // A marker changed after the view moved is drawn over a base painted for the new view.
+    dll.AddUnitMarker(static_cast<std::uint32_t>(6 | 6 << 8 | map->heights[map->Index(6, 6)] << 16), 3, 0, 77, 4);
+    EXPECT_LT(DifferingFromWhole(Frame(3)), kRareTexelEdges);
 }
 
 }  // namespace
