@@ -11,6 +11,7 @@
 
 #include "battle/rules/AttackerList.h"
 #include "battle/rules/GameControl.h"
+#include "battle/rules/HexGeometry.h"
 #include "battle/rules/HitTable.h"
 #include "tests/support/battle/AttackFixture.h"
 #include "tests/support/battle/ScriptedRandom.h"
@@ -439,6 +440,51 @@ TEST(ReactionFireTest, AReactorWithoutAWeaponDrawsOnlyItsMagicChance) {
         EXPECT_EQ(caster.supply, 100 - 6);
         EXPECT_EQ(mover.ap, 40 - 1);
     }
+}
+
+// A reaction spell of a target kind that reaches the unit but has no cells to be cast on (4) is
+// listed; when its reactor's turn comes it is not cast and costs nothing, and the entry is
+// done, so the rounds end instead of waiting for it for ever.
+TEST(ReactionFireTest, AReactionSpellWithNoCellsToGoToEndsItsEntryWithoutACast) {
+    Skirmish s;
+    s.f.Control().phase = GameControl::kPhasePlayerTurn;
+    UnitRecord& mover = s.Mover(1, kPlayerMachine);
+    UnitRecord& caster = s.Reactor(90, kEnemyMachine, 5, 8, 0);
+    MagicTable[kSpell].targetKind = 4;
+    caster.magic[0] = kSpell;
+    AttackerList list{};
+    ASSERT_EQ(s.f.Control().ListAttackersOf(mover, list), 1);
+    ScriptedRandom script({ScriptedRandom::Below100(0)});  // the magic chance, taken
+    EXPECT_EQ(s.f.Control().ReactionFire(mover, 1), 0) << "nobody reacted";
+    EXPECT_TRUE(script.AllUsed()) << script.Used() << " draws, " << script.Overdrawn() << " past the script";
+    EXPECT_EQ(caster.pp, 40);
+    EXPECT_EQ(caster.supply, 100);
+    EXPECT_EQ(mover.ap, 40);
+}
+
+// Bows whose shots strike every cell around the unit: the first archer's shot brings down a
+// fragile archer standing next to the unit before that one's turn comes. A fallen archer does not
+// shoot; the rounds end all the same. Every draw is 0: each chance is taken and each shot is a
+// critical.
+TEST(ReactionFireTest, AReactorThatFallsBeforeItsTurnDoesNotReact) {
+    Skirmish s;
+    s.f.Control().phase = GameControl::kPhasePlayerTurn;
+    WeaponTable[kBow].areaRadius = 1;
+    MachineTable[kEnemyMachine].armour = 0;
+    UnitRecord& mover = s.Mover(1, kPlayerMachine);
+    UnitRecord& first = s.Reactor(90, kEnemyMachine, 5, 8);
+    UnitRecord& fragile = s.Reactor(91, kEnemyMachine, 6, 5);
+    ASSERT_EQ(hex::Distance({5, 5}, {6, 5}), 1);
+    fragile.hp = 1;
+    AttackerList list{};
+    ASSERT_EQ(s.f.Control().ListAttackersOf(mover, list), 2);
+    ScriptedRandom zeros;
+    EXPECT_EQ(s.f.Control().ReactionFire(mover, 1), 1);
+    EXPECT_EQ(first.pp, 40 - 5 * 2) << "the first archer shot";
+    EXPECT_EQ(fragile.hp, 0);
+    EXPECT_EQ(fragile.pp, 40) << "a fallen archer does not shoot";
+    EXPECT_EQ(fragile.weapons[0].ammunition, 10);
+    EXPECT_EQ(mover.ap, 40 - 4) << "one reaction paid";
 }
 
 TEST(ReactionFireTest, ASpellFromAWeaponSpendsAChargeAndNeedsOne) {
