@@ -1,9 +1,11 @@
 #include "platform/MessageQueue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -13,6 +15,13 @@
 namespace plat {
 namespace {
 
+struct Timer {
+    HWND hwnd = 0;
+    std::uintptr_t id = 0;
+    DWORD period = 0;
+    DWORD due = 0;
+};
+
 struct Queue {
     std::mutex lock;
     std::condition_variable posted;  // signalled on every post when no input source waits
@@ -20,6 +29,7 @@ struct Queue {
     std::deque<MSG> input;
     bool quitPending = false;
     int quitCode = 0;
+    std::vector<Timer> timers;
 };
 
 Queue& TheQueue() {
@@ -59,6 +69,41 @@ bool TakeFrom(std::deque<MSG>& q, MSG* out, HWND hwnd, UINT first, UINT last, bo
         ++it;
     }
     return false;
+}
+
+// Whether the timer is due at `now` (the clock wraps at 2^32).
+bool Due(const Timer& t, DWORD now) { return static_cast<std::int32_t>(now - t.due) >= 0; }
+
+// Drops the timers of windows that are gone.
+void DropDeadTimers(std::vector<Timer>& timers) {
+    std::erase_if(timers, [](const Timer& t) { return !IsWindow(t.hwnd); });
+}
+
+// The first due timer that matches; with remove it is due again one period from now.
+bool TakeTimer(Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remove) {
+    if (q.timers.empty()) return false;
+    if (!(first == 0 && last == 0) && !(WM_TIMER >= first && WM_TIMER <= last)) return false;
+    DropDeadTimers(q.timers);
+    const DWORD now = TimeGetTime();
+    for (Timer& t : q.timers) {
+        if ((hwnd != 0 && t.hwnd != hwnd) || !Due(t, now)) continue;
+        if (out) *out = MSG{t.hwnd, WM_TIMER, t.id, 0, now, QueueCursor()};
+        if (remove) t.due = now + t.period;
+        return true;
+    }
+    return false;
+}
+
+// Milliseconds until the next timer is due (0 when one is due now), -1 without timers.
+int UntilNextTimer(Queue& q) {
+    DropDeadTimers(q.timers);
+    const DWORD now = TimeGetTime();
+    int soonest = -1;
+    for (const Timer& t : q.timers) {
+        const int left = Due(t, now) ? 0 : static_cast<int>(t.due - now);
+        if (soonest < 0 || left < soonest) soonest = left;
+    }
+    return soonest;
 }
 
 void PumpInput() {
@@ -103,13 +148,21 @@ bool PeekMessage(MSG* out, HWND hwnd, UINT first, UINT last, UINT flags) {
         if (remove) q.quitPending = false;
         return true;
     }
-    return false;
+    return TakeTimer(q, out, hwnd, first, last, remove);
 }
 
 bool MessageWaiting() { return PeekMessage(nullptr, 0, 0, 0, PM_NOREMOVE); }
 
 void WaitMessage(int timeoutMs) {
     if (MessageWaiting()) return;
+    {
+        // A timer that comes due ends the wait.
+        Queue& q = TheQueue();
+        std::lock_guard guard(q.lock);
+        const int untilTimer = UntilNextTimer(q);
+        if (untilTimer >= 0 && (timeoutMs < 0 || untilTimer < timeoutMs)) timeoutMs = untilTimer;
+    }
+    if (timeoutMs == 0) return;
     InputSource* source = g_source.load();
     if (source && source->Wait(timeoutMs)) return;
     // A source that cannot block is polled every 20 ms; posts still wake the wait at once.
@@ -139,6 +192,33 @@ int RemoveMessages(UINT first, UINT last) {
     int n = 0;
     while (PeekMessage(nullptr, 0, first, last, PM_REMOVE)) ++n;
     return n;
+}
+
+std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, UINT elapseMs) {
+    if (id == 0 || !IsWindow(hwnd)) return 0;
+    Queue& q = TheQueue();
+    {
+        std::lock_guard guard(q.lock);
+        const DWORD due = TimeGetTime() + elapseMs;
+        auto same = std::find_if(q.timers.begin(), q.timers.end(),
+                                 [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+        if (same != q.timers.end()) {
+            same->period = elapseMs;
+            same->due = due;
+        } else {
+            q.timers.push_back({hwnd, id, elapseMs, due});
+        }
+    }
+    // A wait in progress takes the new timer into account.
+    q.posted.notify_all();
+    if (InputSource* s = g_source.load()) s->Wake();
+    return id;
+}
+
+bool KillTimer(HWND hwnd, std::uintptr_t id) {
+    Queue& q = TheQueue();
+    std::lock_guard guard(q.lock);
+    return std::erase_if(q.timers, [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }) != 0;
 }
 
 bool IsIdleMessage(const MSG& msg) {
@@ -179,6 +259,7 @@ void ResetMessageQueue() {
     q.input.clear();
     q.quitPending = false;
     q.quitCode = 0;
+    q.timers.clear();
 }
 
 void SetQueueCursorPos(POINT p) {

@@ -31,6 +31,15 @@ LRESULT DispatchMessage(const MSG& msg);
 // Removes every waiting message in [first, last] without handling it; returns how many.
 int RemoveMessages(UINT first, UINT last);
 
+// Window timers. Every elapseMs milliseconds the timer is due and WM_TIMER (wParam the id) comes
+// out of the queue, but only when no posted message, no input and no WM_QUIT waits: a timer is
+// the lowest of all. However late it is taken, a timer gives one WM_TIMER and is due again
+// elapseMs later; a window that is gone gets none. Setting an id the window already has restarts
+// that timer. Returns id, or 0 when the window does not exist or id is 0.
+std::uintptr_t SetTimer(HWND hwnd, std::uintptr_t id, UINT elapseMs);
+// Stops the timer; false when the window has no timer of that id.
+bool KillTimer(HWND hwnd, std::uintptr_t id);
+
 // The message loop's rule: does this message re-arm idle processing? Every message does except
 // WM_PAINT, WM_SYSTIMER and a mouse move to the position of the previous mouse move.
 bool IsIdleMessage(const MSG& msg);

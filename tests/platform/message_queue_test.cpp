@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -194,4 +196,94 @@ TEST(PackedCoordinates, SignedSixteenBitHalves) {
         EXPECT_EQ(GetXLParam(lp), c.x);
         EXPECT_EQ(GetYLParam(lp), c.y);
     }
+}
+
+// Window timers on a clock the test moves.
+class WindowTimerTest : public MessageQueueTest {
+protected:
+    void SetUp() override {
+        MessageQueueTest::SetUp();
+        SetFakeClock([this] { return now; }, [this](DWORD ms) { now += ms; });
+    }
+    void TearDown() override {
+        SetFakeClock({}, {});
+        MessageQueueTest::TearDown();
+    }
+    // The messages that come out now, in order (WM_QUIT included), without waiting.
+    std::vector<std::pair<UINT, WPARAM>> TakeAll() {
+        std::vector<std::pair<UINT, WPARAM>> out;
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) out.push_back({msg.message, msg.wParam});
+        return out;
+    }
+    DWORD now = 1000;
+};
+
+using Taken = std::vector<std::pair<UINT, WPARAM>>;
+
+TEST_F(WindowTimerTest, ATimerComesOutLastOnceDueAndOnceHoweverLate) {
+    RecordingWindow w;
+    ASSERT_EQ(SetTimer(w.Handle(), 7, 16), 7u);
+    EXPECT_FALSE(MessageWaiting());  // not due before its time
+    now += 15;
+    EXPECT_FALSE(MessageWaiting());
+    now += 1;
+    PostQuitMessage(0);
+    PostMessage(w.Handle(), WM_USER);
+    QueueInputMessage(Input(w.Handle(), WM_LBUTTONDOWN));
+    EXPECT_EQ(TakeAll(), (Taken{{WM_USER, 0}, {WM_LBUTTONDOWN, 0}, {WM_QUIT, 0}, {WM_TIMER, 7}}));
+    // Ten periods late: one WM_TIMER, then the next a whole period after it was taken.
+    now += 160;
+    EXPECT_EQ(TakeAll(), (Taken{{WM_TIMER, 7}}));
+    now += 15;
+    EXPECT_EQ(TakeAll(), Taken{});
+    now += 1;
+    EXPECT_EQ(TakeAll(), (Taken{{WM_TIMER, 7}}));
+}
+
+TEST_F(WindowTimerTest, TimersByWindowAndIdAndTheirEnds) {
+    auto* a = new RecordingWindow;
+    RecordingWindow b;
+    const HWND gone = a->Handle();
+    EXPECT_EQ(SetTimer(a->Handle(), 1, 10), 1u);
+    EXPECT_EQ(SetTimer(b.Handle(), 1, 10), 1u);
+    EXPECT_EQ(SetTimer(b.Handle(), 2, 30), 2u);
+    EXPECT_EQ(SetTimer(b.Handle(), 0, 10), 0u);  // no id 0
+    now += 10;
+    // Only the timers of the window asked for.
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, b.Handle(), 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, b.Handle());
+    EXPECT_EQ(msg.wParam, 1u);
+    // A filter that leaves out WM_TIMER takes none.
+    EXPECT_FALSE(PeekMessage(&msg, 0, WM_USER, WM_USER, PM_REMOVE));
+    // A destroyed window's timer never comes again; a dead handle gets none.
+    delete a;
+    EXPECT_EQ(SetTimer(gone, 3, 10), 0u);
+    EXPECT_EQ(TakeAll(), Taken{});
+    // Setting the same id again restarts it with its new period; a killed timer is gone.
+    EXPECT_EQ(SetTimer(b.Handle(), 1, 50), 1u);
+    now += 30;
+    EXPECT_EQ(TakeAll(), (Taken{{WM_TIMER, 2}}));
+    EXPECT_TRUE(KillTimer(b.Handle(), 2));
+    EXPECT_FALSE(KillTimer(b.Handle(), 2));
+    now += 30;
+    EXPECT_EQ(TakeAll(), (Taken{{WM_TIMER, 1}}));
+    now += 100;
+    EXPECT_TRUE(KillTimer(b.Handle(), 1));
+    EXPECT_EQ(TakeAll(), Taken{});
+}
+
+// A blocked wait for a message ends when a timer comes due, on the real clock.
+TEST_F(MessageQueueTest, ABlockedGetWakesForATimer) {
+    RecordingWindow w;
+    ASSERT_EQ(SetTimer(w.Handle(), 4, 30), 4u);
+    const auto start = std::chrono::steady_clock::now();
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(msg.message, WM_TIMER);
+    EXPECT_EQ(msg.wParam, 4u);
+    EXPECT_GE(waited, std::chrono::milliseconds(25));
+    KillTimer(w.Handle(), 4);
 }
