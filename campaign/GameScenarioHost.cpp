@@ -3,6 +3,7 @@
 #include "app/GuiRequests.h"
 #include "app/MainWindow.h"
 #include "battle/rules/BattleQueries.h"
+#include "battle/rules/BattleServices.h"
 #include "battle/rules/HexMap.h"
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitTables.h"
@@ -53,8 +54,15 @@ public:
         CQZDraw* draw = Draw();
         if (draw != nullptr && ms > 0) draw->Wait(static_cast<unsigned>(ms));
     }
-    void PlayAnimation(int, plat::POINT) override {}
-    void WaitAnimations() override {}
+    // The battle's effect animations: at once, with its sound.
+    void PlayAnimation(int id, plat::POINT cell) override {
+        const BattleServices& services = TheBattleServices();
+        if (services.playAnimation) services.playAnimation(cell.x, cell.y, nullptr, id, 0, 0);
+    }
+    void WaitAnimations() override {
+        const BattleServices& services = TheBattleServices();
+        if (services.waitAllAnimations) services.waitAllAnimations();
+    }
     void MarkObjectsDirty() override {
         CQZDraw* draw = Draw();
         if (draw != nullptr) draw->ObjectList().MarkDirty();

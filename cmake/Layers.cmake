@@ -31,7 +31,8 @@ set(VRX_TOOL_PROGRAMS_UP_TO campaign/scenes)
 set(VRX_TEST_SUPPORT
   support=platform
   support/app=app
-  support/battle=battle/rules)
+  support/battle=battle/rules
+  support/turns=battle/turns)
 
 # Every folder that may hold a library, for the build to visit.
 set(VRX_FOLDERS ${VRX_LAYERS} ${VRX_RUNTIME_LIBRARIES} tools)

@@ -4,22 +4,13 @@
 #include "app/MainWindow.h"
 #include "app/game/BattleSetUp.h"
 #include "battle/rules/BattleServices.h"
-#include "battle/turns/ArriveWindow.h"
 #include "battle/turns/BattlePanelServices.h"
-#include "battle/turns/EnemyWindow.h"
-#include "battle/turns/PlayerWindow.h"
+#include "battle/turns/BattleWindowServices.h"
 #include "render/QZDraw.h"
 
 void ConnectBattleServices(MainWindow& window) {
     BattleServices& s = TheBattleServices();
-    if (ArriveWindow* arrive = window.m_arriveWindow) {
-        s.fastForward = [arrive](int side) { arrive->FastForward(side); };
-        s.advanceTurn = [arrive](int side) { return arrive->AdvanceTurn(side); };
-        s.startArrivals = [arrive] { arrive->Start(); };
-        s.placeEnemyArrivals = [arrive] { arrive->PlaceEnemyArrivals(); };
-    }
-    if (PlayerWindow* player = window.m_playerWindow) s.startPlayerTurn = [player] { player->StartTurn(); };
-    if (EnemyWindow* enemy = window.m_enemyWindow) s.startEnemyPhase = [enemy] { enemy->StartPhase(); };
+    ConnectBattleWindows(window);
     // The reaction dialogs, the pickers of the other side's turn and the melee exchange. The
     // battle map's screen would take the map controls the reaction panels repeat; until it
     // exists they repeat none.
@@ -57,12 +48,7 @@ void ConnectBattleServices(MainWindow& window) {
 
 void DisconnectBattleServices() {
     BattleServices& s = TheBattleServices();
-    s.fastForward = nullptr;
-    s.advanceTurn = nullptr;
-    s.startArrivals = nullptr;
-    s.placeEnemyArrivals = nullptr;
-    s.startPlayerTurn = nullptr;
-    s.startEnemyPhase = nullptr;
+    DisconnectBattleWindows();
     DisconnectBattlePanels(s);
     s.scrollToCell = nullptr;
     s.clearRangeLayer = nullptr;

@@ -61,11 +61,12 @@ void EndProgram(MainWindow& window) {
     plat::PostQuitMessage(1);
 }
 
-// A hidden battle window; its failure ends the set-up with the box of its table row.
+// A hidden battle window, which forgets itself in the main window when it closes; its failure
+// ends the set-up with the box of its table row.
 template <class W>
 bool CreateWindowOf(MainWindow& window, W*& field, const char* failure) {
     field = new W();
-    if (field->Create(&window)) return true;
+    if (field->Create(&window, field)) return true;
     delete field;
     field = nullptr;
     Box(window, failure);
@@ -239,7 +240,7 @@ void GameAssembly::StartBattle(MainWindow& window, int scenario, const char* pat
     }
     if (r != Restore::started) return;
     LoadMapBackground();
-    window.m_animation->effectOn = ReadSettingDword("EFFECT", 1) != 0 ? 1 : 0;
+    window.m_animation->effectsOn = ReadSettingDword("EFFECT", 1) != 0 ? 1 : 0;
     window.m_inBattle = 1;
 }
 

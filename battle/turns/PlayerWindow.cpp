@@ -13,7 +13,7 @@ void PlayerWindow::StartTurn() {
 void PlayerWindow::EndPhase() {
     if (pendingCommand != 0 || phaseActive == 0) return;
     phaseActive = 0;
-    if (GameControl* control = RunningGameControl()) plat::PostMessage(control->Handle(), MSG_BATTLE_STEP, 0, 0);
+    PostBattleStep();
 }
 
 void PlayerWindow::OnMapClick(int x, int y, int flags, int column, int row) {

@@ -1,0 +1,108 @@
+#include "tests/support/turns/BattleTurnsFixture.h"
+
+#include <limits>
+
+#include "app/PrivateMessages.h"
+#include "battle/turns/BattleWindowServices.h"
+#include "party/tables/SquadTable.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "render/QZDraw.h"
+#include "tests/support/app/PumpHook.h"
+#include "tools/FileRegistry.h"
+#include "tools/SampleAnimations.h"
+
+namespace testsupport {
+namespace {
+
+template <class W>
+void MakeWindow(MainWindow& mw, W*& field, W*& mine) {
+    field = new W();
+    ASSERT_TRUE(field->Create(&mw, field)) << typeid(W).name();
+    mine = field;
+}
+
+template <class W>
+void CloseWindow(W*& field) {
+    if (field != nullptr) plat::SendMessage(field->Handle(), plat::WM_CLOSE);
+    field = nullptr;
+}
+
+// The notice box is centred 175 below the middle (the sample frame is 660 x 150); its OK button
+// (56 x 20) stands at x 586, y 122 of the box.
+constexpr int kOkX = (800 - 660) / 2 + 586 + 28;
+constexpr int kOkY = (600 - 150) / 2 + 175 + 122 + 10;
+
+}  // namespace
+
+int NoticeCloser::Hook(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
+    (void)lParam;
+    if (window == m_window.Handle() && message == MSG_SHOW_NOTICE) {
+        notices.emplace_back(reinterpret_cast<const char*>(wParam));
+        PostClick(m_window.Handle(), kOkX, kOkY);
+    }
+    return 0;
+}
+
+void BattleTurnsTest::SetUp() {
+    SampleGameTest::SetUp();
+    tools::WriteFileBytes(work.Path() / "data" / "anim.pck", tools::SampleAnimationPack());
+}
+
+MainWindow& BattleTurnsTest::StartBattle(int w, int h) {
+    mw = &Start();
+    g_mainWindow = mw;
+    m_notices = std::make_unique<NoticeCloser>(*mw);
+    if (g_draw != nullptr) g_draw->Hooks().Add(m_notices.get());
+    battle = std::make_unique<BattleFixture>(w, h);
+    mw->m_gameControl = &battle->Control();
+    MakeWindow(*mw, mw->m_animation, animation);
+    MakeWindow(*mw, mw->m_arriveWindow, arrive);
+    MakeWindow(*mw, mw->m_playerWindow, player);
+    MakeWindow(*mw, mw->m_enemyWindow, enemy);
+    ConnectBattleWindows(*mw);
+    plat::RemoveMessages(0, std::numeric_limits<plat::UINT>::max());
+    return *mw;
+}
+
+void BattleTurnsTest::TearDown() {
+    if (mw != nullptr) {
+        DisconnectBattleWindows();
+        CloseWindow(mw->m_animation);
+        CloseWindow(mw->m_arriveWindow);
+        CloseWindow(mw->m_playerWindow);
+        CloseWindow(mw->m_enemyWindow);
+        mw->m_gameControl = nullptr;
+    }
+    battle.reset();
+    m_notices.reset();
+    if (g_mainWindow == mw) g_mainWindow = nullptr;
+    SampleGameTest::TearDown();
+}
+
+SquadRecord& BattleTurnsTest::Squad(int row, std::initializer_list<int> members, std::uint8_t wait) {
+    SquadRecord& squad = SquadTable[static_cast<std::size_t>(row)];
+    squad = {};
+    std::size_t slot = 0;
+    for (const int n : members) squad.members[slot++] = static_cast<std::uint8_t>(n);
+    squad.wait = wait;
+    return squad;
+}
+
+int BattleTurnsTest::DispatchAll(int limit) {
+    int n = 0;
+    plat::MSG msg;
+    while (n < limit && plat::PeekMessage(&msg, 0, 0, 0, plat::PM_REMOVE)) {
+        if (msg.message == plat::WM_QUIT) break;
+        plat::DispatchMessage(msg);
+        ++n;
+    }
+    return n;
+}
+
+bool BattleTurnsTest::ControllerGotAStep() {
+    plat::MSG msg;
+    return plat::PeekMessage(&msg, Control().Handle(), MSG_BATTLE_STEP, MSG_BATTLE_STEP, plat::PM_REMOVE);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,76 @@
+// The battle of the battle turns' tests. The game runs headless at its title screen in a folder
+// laid with the sample pictures, texts and effect animations; a small battle (BattleFixture: a
+// flat map inside the 50 x 50 arrays, the test machines, units put down by row) has its
+// controller held by the main window as in a battle; the battle's hidden windows (animations,
+// arrivals, the player's and the enemy's turns) are made under the main window and the battle
+// services lead to them as the battle set-up connects them. Scripted draws come from
+// ScriptedRandom (tests/support/battle). Every notice the battle shows is written down and
+// closed with a click on its OK button, as a player would.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "battle/turns/AnimationWindow.h"
+#include "battle/turns/ArriveWindow.h"
+#include "battle/turns/EnemyWindow.h"
+#include "battle/turns/PlayerWindow.h"
+#include "render/Hook.h"
+#include "tests/support/app/SampleGame.h"
+#include "tests/support/battle/BattleFixture.h"
+
+namespace testsupport {
+
+// Sees the main window's messages first: writes down each notice's text and posts the click on
+// the notice's OK button that ends it.
+class NoticeCloser : public CHookClient {
+public:
+    explicit NoticeCloser(MainWindow& window) : m_window(window) {}
+    int Hook(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) override;
+
+    std::vector<std::string> notices;
+
+private:
+    MainWindow& m_window;
+};
+
+class BattleTurnsTest : public SampleGameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the game, then the battle on a w x h map of open ground: the controller in the main
+    // window, the four windows made, the services connected, the queue empty.
+    MainWindow& StartBattle(int w = 12, int h = 12);
+
+    // A squad row with members (unit rows) in its slots from 0 on.
+    SquadRecord& Squad(int row, std::initializer_list<int> members, std::uint8_t wait = 0);
+    // A unit of a squad that has not arrived yet, riding `machine`, with (x, y) as stored cell.
+    UnitRecord& Waiting(int n, std::uint8_t machine, int x = 0, int y = 0) { return battle->Waiting(n, machine, x, y); }
+    UnitRecord& Place(int n, std::uint8_t machine, int x, int y) { return battle->Place(n, machine, x, y); }
+    TacticalMap& Map() { return battle->Map(); }
+    GameControl& Control() { return battle->Control(); }
+
+    // Dispatches every waiting message (and what those post) until the queue is empty or the
+    // limit of messages is reached; returns how many ran.
+    int DispatchAll(int limit = 10000);
+    // Takes 50002 for the controller out of the queue; true when one was there.
+    bool ControllerGotAStep();
+
+    // The notices shown since the battle started, in their order.
+    const std::vector<std::string>& Notices() const { return m_notices->notices; }
+
+    MainWindow* mw = nullptr;
+    std::unique_ptr<BattleFixture> battle;
+    AnimationWindow* animation = nullptr;
+    ArriveWindow* arrive = nullptr;
+    PlayerWindow* player = nullptr;
+    EnemyWindow* enemy = nullptr;
+
+private:
+    std::unique_ptr<NoticeCloser> m_notices;
+};
+
+}  // namespace testsupport
