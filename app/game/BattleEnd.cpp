@@ -163,6 +163,9 @@ void GameAssembly::OnMapCellClicked(MainWindow& window, int x, int y, int flags,
     if (window.m_gameControl == nullptr) return;
     if (UnitAtCell(column, row) != 0) window.DrawCellInfo(MainWindow::kMapHotSpot);
     switch (window.m_gameControl->phase) {
+        case GameControl::kPhasePlayerArrivals:
+            if (window.m_arriveWindow != nullptr) window.m_arriveWindow->OnCellClicked(x, y, flags, column, row);
+            break;
         case GameControl::kPhasePlayerTurn:
             if (window.m_playerWindow != nullptr) window.m_playerWindow->OnMapClick(x, y, flags, column, row);
             break;
