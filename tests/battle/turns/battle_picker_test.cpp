@@ -220,7 +220,8 @@ TEST_F(BattlePickerTest, TheThumbIsAsLongAsTheShareOfRowsShownAtLeastTwo) {
         RowsPicker picker(Numbered(c.rows), kUseCoDlgLayout);
         int thumb = -1;
         hook->Post([&] {
-            if (const GuiControl* t = Find(LayerControls(), 1113)) thumb = t->thumbLength;
+            const std::vector<GuiControl> controls = LayerControls();
+            if (const GuiControl* t = Find(controls, 1113)) thumb = t->thumbLength;
             PostRightClick(Main(), 5, 5);
         });
         EXPECT_EQ(picker.Run(), 2);

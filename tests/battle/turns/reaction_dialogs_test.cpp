@@ -347,13 +347,19 @@ TEST_F(ReactionDialogsTest, TheWeaponOrMagicPanelOffersWhatTheRecordAllowsAndCan
         CRinkiWm dialog;
         dialog.record = {4, c.hasWeapon, c.hasMagic, 0, 0, 0};
         std::vector<int> ids;
+        bool weaponDimmed = false, magicDimmed = false;
         hook->Post([&] {
             ids = LayerIds();
-            if (c.hasWeapon == 0) SaveShot(Shot(), "weapon_or_magic_dialog");
+            const CDib& frame = Shot();
+            if (c.hasWeapon == 0) SaveShot(frame, "weapon_or_magic_dialog");
+            weaponDimmed = ShowsFace(frame, corner, 10, 10, 320, 517, 64, 18);
+            magicDimmed = ShowsFace(frame, corner, 10, 33, 320, 535, 64, 18);
             c.right ? PostRightClick(Main(), c.at.x, c.at.y) : PostClick(Main(), c.at.x, c.at.y);
         });
         EXPECT_EQ(dialog.Run(), c.result);
         EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(weaponDimmed, c.hasWeapon == 0);
+        EXPECT_EQ(magicDimmed, c.hasMagic == 0);
         ExpectClosed();
     }
     // A command whose button was not offered changes nothing.
