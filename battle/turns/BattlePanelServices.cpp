@@ -49,6 +49,11 @@ void ConnectBattlePanels(BattleServices& s, CGameScreen* mapListener) {
         CMagicSelect picker(&reactor, &target);
         return ChoiceOf(picker);
     };
+    // The weapon an enchantment goes on: its slot, -1 when cancelled.
+    s.chooseEnchantSlot = [](UnitRecord& unit) {
+        CEncDlg picker(&unit);
+        return ChoiceOf(picker) - 1;
+    };
 }
 
 void DisconnectBattlePanels(BattleServices& s) {
@@ -59,4 +64,5 @@ void DisconnectBattlePanels(BattleServices& s) {
     s.chooseWeaponOrMagic = nullptr;
     s.chooseWeapon = nullptr;
     s.chooseMagic = nullptr;
+    s.chooseEnchantSlot = nullptr;
 }

@@ -1,6 +1,6 @@
-// The battle services' entries of the reaction dialogs, the pickers the rules open during the
-// other side's turn, and the close-combat exchange panel: each entry opens its panel, runs it
-// and answers with what the player chose.
+// The battle services' entries of the reaction dialogs, the pickers the rules open (during the
+// other side's turn, and the weapon an enchantment goes on), and the close-combat exchange panel: each entry opens its
+// panel, runs it and answers with what the player chose.
 #pragma once
 
 class CGameScreen;

@@ -11,6 +11,7 @@
 #include "battle/turns/ReactionDialogs.h"
 #include "media/Dib.h"
 #include "party/tables/CombatOptionTable.h"
+#include "party/tables/WeaponTable.h"
 #include "tests/battle/turns/PanelTest.h"
 #include "tests/support/battle/BattleFixture.h"
 
@@ -24,7 +25,7 @@ std::vector<bool> Filled(const BattleServices& s) {
     return {static_cast<bool>(s.showMeleeExchange),   static_cast<bool>(s.chooseDefenderReaction),
             static_cast<bool>(s.chooseCombatOption),  static_cast<bool>(s.chooseReactor),
             static_cast<bool>(s.chooseWeaponOrMagic), static_cast<bool>(s.chooseWeapon),
-            static_cast<bool>(s.chooseMagic)};
+            static_cast<bool>(s.chooseMagic),         static_cast<bool>(s.chooseEnchantSlot)};
 }
 
 class BattlePanelServicesTest : public paneltest::PanelTest {
@@ -40,10 +41,10 @@ protected:
 TEST(BattlePanelServices, AreFilledAndEmptiedTogether) {
     BattleServices s;
     ConnectBattlePanels(s, nullptr);
-    EXPECT_EQ(Filled(s), std::vector<bool>(7, true));
+    EXPECT_EQ(Filled(s), std::vector<bool>(8, true));
     s.scrollToCell = [](int, int) {};
     DisconnectBattlePanels(s);
-    EXPECT_EQ(Filled(s), std::vector<bool>(7, false));
+    EXPECT_EQ(Filled(s), std::vector<bool>(8, false));
     EXPECT_TRUE(s.scrollToCell);  // other entries are left alone
 }
 
@@ -72,6 +73,16 @@ TEST_F(BattlePanelServicesTest, TheRulesGetThePlayersAnswersAndACancelAsNone) {
     const plat::RECT r = ModalPanel::CentredRect(panel.GetWidth(), panel.GetHeight());
     hook->Post([&] { PostClick(Main(), r.left + 40, r.top + 27 + 6); });
     EXPECT_EQ(s.chooseCombatOption(unit), 4);
+    // The weapon to enchant: the slot itself, -1 when cancelled.
+    WeaponTable[2].id = 2;
+    WeaponTable[2].handUse = 1;
+    unit.weapons[5] = WeaponSlot{2, 9, 0, 31, 1, 0, 0, 0};
+    ASSERT_EQ(panel.Load("data\\EncDlg.bmp"), 1);
+    const plat::RECT e = ModalPanel::CentredRect(panel.GetWidth(), panel.GetHeight());
+    hook->Post([&] { PostClick(Main(), e.left + 40, e.top + 27 + 6); });
+    EXPECT_EQ(s.chooseEnchantSlot(unit), 5);
+    hook->Post([&] { PostRightClick(Main(), 5, 5); });
+    EXPECT_EQ(s.chooseEnchantSlot(unit), -1);
     mw->m_gameControl = nullptr;
     ExpectClosed();
 }
