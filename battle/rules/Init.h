@@ -30,6 +30,8 @@ public:
     // Those values for one unit of the manager's unit table (the scenario data gives its enemy
     // units the same start values).
     static void InitBattleUnit(UnitRecord& unit, const CUnitData& units);
+    // The three option pools of those values alone.
+    static void InitOptionPoints(UnitRecord& unit, const CUnitData& units);
 
 protected:
     void OnFinalRelease() override;

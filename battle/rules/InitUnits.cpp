@@ -35,5 +35,9 @@ void CInit::InitBattleUnit(UnitRecord& u, const CUnitData& data) {
     u.supply = machine.supply;
     u.sorceryValue = AsByte(data.ValueWisSpi(u));
     u.divineValue = AsByte(data.ValuePieSpi(u));
+    InitOptionPoints(u, data);
+}
+
+void CInit::InitOptionPoints(UnitRecord& u, const CUnitData& data) {
     u.optionPoints = {AsByte(data.PairStatStrAgi(u)), AsByte(data.PairStatSenStr(u)), AsByte(data.PairStatAgiStr(u))};
 }
