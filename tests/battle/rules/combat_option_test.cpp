@@ -393,6 +393,22 @@ TEST(ExecuteCombatOptionTest, ACaptureHoldsTheTargetAndDestroysTheOneHeldBefore)
     EXPECT_EQ(v.f.IndexFault(), "");
 }
 
+// A capture whose target cells include the capturing unit's own cell does not take the unit
+// itself: it stays on its cell and holds nothing.
+TEST(ExecuteCombatOptionTest, ACaptureNeverTakesTheCapturer) {
+    Volley v;
+    v.f.Option(25, kOptionMelee, kOptionOwnPhase);
+    CCellList own;
+    own.Add(2, 4);
+    g_randomState = 1;
+    v.f.Control().ExecuteCombatOption(25, v.attacker, 0, own);
+    EXPECT_EQ(v.attacker.heldUnit, 0);
+    EXPECT_EQ(v.f.Map().UnitAt(2, 4), 1);
+    EXPECT_EQ(v.attacker.cellX, 2);
+    EXPECT_EQ(g_randomState, 1) << "no roll against itself";
+    EXPECT_EQ(v.f.IndexFault(), "");
+}
+
 TEST(ResolveOptionAttackTest, AtAHitValueBelowZeroAFumbleWearsAndAMissTeaches) {
     // Hit value -20 (the option's modifier): rolls 91-100 fumble, 2-90 miss.
     for (const int roll : {50, 95}) {

@@ -487,6 +487,23 @@ TEST(ReactionFireTest, AReactorThatFallsBeforeItsTurnDoesNotReact) {
     EXPECT_EQ(mover.ap, 40 - 4) << "one reaction paid";
 }
 
+// The reaction's PP are 5 x the attack cost of the weapon that fired, also when the shot wore
+// that weapon away (an emptied slot would cost nothing). Every draw is 0: the chance is taken,
+// the shot is a critical the mover's armour stops, and the wear roll of 1 beats reliability 0.
+TEST(ReactionFireTest, AShotThatWearsItsWeaponAwayIsStillPaidFor) {
+    Skirmish s;
+    s.f.Control().phase = GameControl::kPhasePlayerTurn;
+    WeaponTable[kBow].reliability = 0;
+    UnitRecord& mover = s.Mover(1, kPlayerMachine);
+    UnitRecord& archer = s.Reactor(90, kEnemyMachine, 5, 8);
+    archer.weapons[0].durability = 1;
+    ScriptedRandom zeros;
+    EXPECT_EQ(s.f.Control().ReactionFire(mover, 1), 1);
+    EXPECT_EQ(archer.weapons[0].weapon, 0) << "the bow was lost";
+    EXPECT_EQ(archer.pp, 40 - 5 * 2);
+    EXPECT_EQ(mover.hp, 100);
+}
+
 TEST(ReactionFireTest, ASpellFromAWeaponSpendsAChargeAndNeedsOne) {
     for (const int charges : {2, 1, 0}) {
         Skirmish s;
