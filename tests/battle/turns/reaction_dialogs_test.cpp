@@ -71,6 +71,23 @@ protected:
         return compared > w * h / 2;
     }
 
+    // The experience the unit's knight and partner gathered in this battle, all attributes.
+    static int Pending(const UnitRecord& unit) {
+        int sum = 0;
+        for (const std::uint8_t row : {unit.knight, CharacterTable[unit.knight].partner})
+            for (const std::uint16_t e : CharacterTable[row].pendingExperience) sum += e;
+        return sum;
+    }
+    // A unit whose knight (row 2) has a partner (row 18).
+    UnitRecord& Defender(int pp) {
+        UnitRecord& unit = f.Place(1, testsupport::kTestPlayerMachine, 3, 3);
+        unit.knight = 2;
+        CharacterTable[2].partner = 18;
+        unit.pp = static_cast<std::uint8_t>(pp);
+        unit.concealed = 0;
+        return unit;
+    }
+
     testsupport::BattleFixture f;
 };
 
@@ -137,8 +154,8 @@ TEST_F(ReactionDialogsTest, TheAttackedUnitsAnswersByClickAndTheRightButton) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        UnitRecord& unit = f.Place(1, testsupport::kTestPlayerMachine, 3, 3);
-        unit.pp = 40;
+        UnitRecord& unit = Defender(40);
+        const int pending = Pending(unit);
         CRinkiDlg dialog(&unit);
         dialog.canPay = 1;
         dialog.optionAllowed = 1;
@@ -146,6 +163,7 @@ TEST_F(ReactionDialogsTest, TheAttackedUnitsAnswersByClickAndTheRightButton) {
         EXPECT_EQ(dialog.Run(), c.result);
         EXPECT_EQ(unit.pp, 40);  // only hiding pays
         EXPECT_EQ(unit.concealed, 0);
+        EXPECT_EQ(Pending(unit), pending);
         ExpectClosed();
     }
 }
@@ -153,7 +171,7 @@ TEST_F(ReactionDialogsTest, TheAttackedUnitsAnswersByClickAndTheRightButton) {
 TEST_F(ReactionDialogsTest, HidingPaysTheCostOfTheCellAtTheClickNeverBelowZero) {
     const plat::POINT corner = Corner("data\\RinkiDlg.bmp");
     const plat::POINT hide = Middle(corner, 10, 10, 74, 28);
-    UnitRecord& probe = f.Place(1, testsupport::kTestPlayerMachine, 3, 3);
+    const UnitRecord& probe = Defender(0);
     const int cost = HideCost(BattleUnits(), probe);  // on plain ground
     ASSERT_GE(cost, 3);
     const struct {
@@ -168,9 +186,8 @@ TEST_F(ReactionDialogsTest, HidingPaysTheCostOfTheCellAtTheClickNeverBelowZero) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pp << " " << int(c.effectAtClick));
-        UnitRecord& unit = f.Place(1, testsupport::kTestPlayerMachine, 3, 3);
-        unit.pp = static_cast<std::uint8_t>(c.pp);
-        unit.concealed = 0;
+        UnitRecord& unit = Defender(c.pp);
+        const int pending = Pending(unit);
         f.State(3, 3).effectType = 0;
         CRinkiDlg dialog(&unit);
         dialog.canPay = 1;
@@ -181,6 +198,7 @@ TEST_F(ReactionDialogsTest, HidingPaysTheCostOfTheCellAtTheClickNeverBelowZero) 
         EXPECT_EQ(dialog.Run(), CRinkiDlg::kHidden);
         EXPECT_EQ(unit.pp, c.ppAfter);
         EXPECT_EQ(unit.concealed, 1);
+        EXPECT_GT(Pending(unit), pending);  // hiding is an act the pair learns from
         ExpectClosed();
     }
     f.State(3, 3).effectType = 0;
