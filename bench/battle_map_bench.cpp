@@ -102,7 +102,8 @@ std::unique_ptr<CDib> BattleFront() {
 
 class MapBench {
 public:
-    explicit MapBench(float zoom) : m_zoom(zoom) {
+    // With `ground`, the ground picture is shown behind the map, as the game shows it.
+    explicit MapBench(float zoom, bool ground = false) : m_zoom(zoom) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         TheSceneServices().mapView = [](BattleMapView& v) {
             v = TheBenchMap().View();
@@ -132,6 +133,15 @@ public:
             mask[static_cast<std::size_t>(i)] =
                 map.states[static_cast<std::size_t>(i) * BattleMapView::kCellStateBytes];
         dll.SetCellMask(mask.data(), kCells);
+        if (ground) {
+            std::vector<std::uint32_t> picture(256 * 192);
+            for (int y = 0; y < 192; ++y)
+                for (int x = 0; x < 256; ++x)
+                    picture[static_cast<std::size_t>(y * 256 + x)] =
+                        0xFF000000u | static_cast<std::uint32_t>(x) << 16 | static_cast<std::uint32_t>(y) << 8 | 0x30u;
+            dll.SetGroundImage(picture.data(), 256 * 4, 256, 192);
+            dll.ShowGround(1);
+        }
         dll.BeginPictureDraws();
         layers.SetPicture(0, front.get());
         dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr);
@@ -179,8 +189,8 @@ void BM_MemcpyFrame(benchmark::State& state) {
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond);
 
 // Frames whose view moves on each time, turned or not.
-void ViewFrames(benchmark::State& state, bool turn) {
-    MapBench b(ZoomOf(state));
+void ViewFrames(benchmark::State& state, bool turn, bool ground = false) {
+    MapBench b(ZoomOf(state), ground);
     if (!b.ok) {
         state.SkipWithError("no draw device");
         return;
@@ -201,6 +211,10 @@ BENCHMARK(BM_BattleFrameViewTurned)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMi
 // The view scrolled one step: the map moves, what came into view is drawn, the markers over it.
 void BM_BattleFrameViewMoved(benchmark::State& state) { ViewFrames(state, false); }
 BENCHMARK(BM_BattleFrameViewMoved)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The same with the ground picture behind the map, laid again where it shows beside the map.
+void BM_BattleFrameViewMovedOverGround(benchmark::State& state) { ViewFrames(state, false, true); }
+BENCHMARK(BM_BattleFrameViewMovedOverGround)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 // The cursor moves over a still view: the highlight changes, the map is drawn again.
 void BM_BattleFrameHighlightMoved(benchmark::State& state) {
