@@ -222,6 +222,8 @@ void ArriveWindow::OnNextMember() {
         NextMember();
         return;
     }
+    BattleServices& services = TheBattleServices();
+    if (services.showUnitInPanel) services.showUnitInPanel(BattleUnitTable[n]);
     ShowNotice(kPickNotice);
     // Only now the member waits for its cell: a click made while the notice showed was not
     // meant for it.

@@ -3,6 +3,7 @@
 // refused whole, and the return from a battle by the result file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "battle/rules/BattleBlock.h"
 #include "battle/rules/BattleServices.h"
 #include "battle/rules/GameControl.h"
+#include "battle/rules/HexMap.h"
 #include "battle/rules/Init.h"
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitTables.h"
@@ -38,17 +40,22 @@
 #include "campaign/SaveNotice.h"
 #include "campaign/ScenarioHost.h"
 #include "campaign/tables/CampaignState.h"
+#include "campaign/tables/MissionTable.h"
 #include "campaign/tables/ScenarioProgressTable.h"
+#include "party/tables/SquadTable.h"
 #include "platform/LittleEndian.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "platform/UserFiles.h"
 #include "platform/Window.h"
+#include "render/QZDraw.h"
 #include "tests/app/game/EventRecordingHost.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RecordingWindow.h"
 #include "tests/support/TempSettingsDir.h"
 #include "tests/support/app/SampleGame.h"
 #include "tests/support/battle/BattleMapFixture.h"
+#include "tests/support/turns/BattleTurnsFixture.h"
 #include "tools/FileRegistry.h"
 
 namespace {
@@ -418,6 +425,138 @@ TEST_F(BattleLifeCycleTest, TheDevelopersStartRunsABattleAndEndsAtTheTitle) {
     EXPECT_EQ(FileBytes(plat::UserFilePath("Command.VRC")), (std::vector<std::uint8_t>{0, 0}));
     EXPECT_EQ(host.events, (std::vector<int>{1, 11}));
     EXPECT_EQ(ScenarioProgressTable[3].state, kScenarioWon);
+}
+
+// The party arrives on the drill's map by every placement mode in one phase: squads of the
+// party on their stored cells, near the start point within 5 and within 1, and one member on
+// the cell the player clicks after the notice; then the player's turn follows. The effect
+// waits of the running game: with EFFECT off a wait draws no frame; with it on, the draw
+// library ages the effect by the clock, so the wait ends soon, having handled no message.
+TEST_F(BattleLifeCycleTest, ThePartyArrivesByEveryPlacementModeAndTheWaitsEndOnTheirOwn) {
+    MainWindow& mw = Start();
+    testsupport::NoticeCloser notices(mw);
+    g_draw->Hooks().Add(&notices);
+    StartDrill(mw);
+    ASSERT_EQ(mw.m_gameControl->phase, GameControl::kPhaseTurnStart);  // phase 2 is posted
+
+    // The party's six units in four squads of four mission rows, one mode each.
+    constexpr std::size_t kPickRow = 16;
+    for (std::size_t s = 1; s < SquadTable.size(); ++s) ASSERT_NE(SquadTable[s].missionRow, kPickRow) << s;
+    const ArrivalPoint point = MissionTable[1].arrivalPoints[0];
+    struct PartySquad {
+        std::size_t row;
+        std::size_t mission;
+        std::uint8_t mode;
+        std::vector<std::uint8_t> members;
+    };
+    const PartySquad party[] = {
+        {1, 1, ArriveWindow::kAtStoredCells, {1, 4}},
+        {2, 2, ArriveWindow::kNearWithin5, {7}},
+        {3, 3, ArriveWindow::kNearWithin1, {10, 13}},
+        {4, kPickRow, ArriveWindow::kPickedByPlayer, {16}},
+    };
+    for (const PartySquad& p : party) {
+        SquadRecord& squad = SquadTable[p.row];
+        squad = {};
+        squad.missionRow = static_cast<std::uint8_t>(p.mission);
+        std::copy(p.members.begin(), p.members.end(), squad.members.begin());
+        MissionRecord& mission = MissionTable[p.mission];
+        mission.arrivalMode = p.mode;
+        mission.arrivalPoints.fill(point);
+    }
+    const plat::POINT stored[] = {{BattleUnitTable[1].cellX, BattleUnitTable[1].cellY},
+                                  {BattleUnitTable[4].cellX, BattleUnitTable[4].cellY}};
+
+    RecordPhases(mw, 1);
+    std::vector<plat::POINT> picks;
+    while (!paused) {
+        ASSERT_TRUE(
+            game->RunUntil([&] { return paused || mw.m_arriveWindow->AwaitingPick(); }, std::chrono::seconds(20)));
+        if (paused) break;
+        // The player clicks the marked cell farthest from the start point.
+        plat::POINT far{0, 0};
+        for (int y = 1; y <= 48; ++y) {
+            for (int x = 1; x <= 48; ++x) {
+                const CellState* state = TheTacticalMap().StateAt(x, y);
+                if (state == nullptr || state->mark != 1) continue;
+                if (far.x == 0 ||
+                    CHexMap::Distance({x, y}, {point.x, point.y}) > CHexMap::Distance(far, {point.x, point.y}))
+                    far = {x, y};
+            }
+        }
+        ASSERT_NE(far.x, 0);
+        picks.push_back(far);
+        mw.OnMapCellClicked(0, 0, 0, far.x, far.y);
+    }
+    EXPECT_EQ(phases, (std::vector<std::string>{"1:2", "1:4"}));
+    ASSERT_EQ(picks.size(), 1u);
+    ASSERT_EQ(notices.notices.size(), 1u);
+
+    const TacticalMap& map = TheTacticalMap();
+    const auto cellOf = [](int n) {
+        const UnitRecord& u = BattleUnitTable[static_cast<std::size_t>(n)];
+        return plat::POINT{u.cellX, u.cellY};
+    };
+    const auto distance = [&](int n) { return CHexMap::Distance(cellOf(n), {point.x, point.y}); };
+    for (const int n : {1, 4, 7, 10, 13, 16}) {
+        EXPECT_EQ(BattleUnitTable[static_cast<std::size_t>(n)].appeared, 1) << n;
+        EXPECT_EQ(map.UnitAt(cellOf(n).x, cellOf(n).y), n) << n;
+    }
+    EXPECT_EQ(cellOf(1), stored[0]);
+    EXPECT_EQ(cellOf(4), stored[1]);
+    EXPECT_LE(distance(7), 5);
+    EXPECT_LE(distance(10), 1);
+    EXPECT_LE(distance(13), 1);
+    EXPECT_EQ(cellOf(16), picks[0]);
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) EXPECT_EQ(map.StateAt(x, y)->mark, 0) << x << "," << y;
+    }
+
+    // The waits, with a posted message and a click waiting in the queue.
+    AnimationWindow& animation = *mw.m_animation;
+    testsupport::RecordingWindow target;
+    ASSERT_TRUE(plat::PostMessage(target.Handle(), plat::WM_USER));
+    plat::QueueInputMessage({target.Handle(), plat::WM_LBUTTONDOWN, 0, 0, 0, {}});
+    const plat::POINT at = cellOf(16);
+    animation.effectsOn = 0;
+    std::uint64_t frames = g_draw->FramesPresented();
+    animation.Play(at.x, at.y, nullptr, 8, 0, 0);
+    animation.WaitAll();
+    EXPECT_EQ(g_draw->FramesPresented(), frames);
+
+    animation.effectsOn = 1;
+    animation.Play(at.x, at.y, nullptr, 8, 0, 0);
+    ASSERT_NE(g_draw->EffectMarks().IsPlaying(), 0);
+    frames = g_draw->FramesPresented();
+    const auto start = std::chrono::steady_clock::now();
+    animation.WaitAll();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(AnimationWindow::kLongestWaitMs / 4));
+    EXPECT_EQ(g_draw->EffectMarks().IsPlaying(), 0);
+    EXPECT_GT(g_draw->FramesPresented(), frames);
+    EXPECT_TRUE(target.Messages().empty());
+    plat::MSG msg;
+    ASSERT_TRUE(plat::PeekMessage(&msg, target.Handle(), 0, 0, plat::PM_REMOVE));
+    EXPECT_EQ(msg.message, plat::WM_USER);
+    ASSERT_TRUE(plat::PeekMessage(&msg, target.Handle(), 0, 0, plat::PM_REMOVE));
+    EXPECT_EQ(msg.message, plat::WM_LBUTTONDOWN);
+}
+
+// Without its effect pack the animation window cannot be made: the set-up says so and ends, and
+// no battle runs with a window missing.
+TEST_F(BattleLifeCycleTest, ABattleWithoutItsEffectPackDoesNotStart) {
+    MainWindow& mw = Start();
+    const int windowsBefore = plat::LiveWindowCount();
+    std::filesystem::remove(work.Path() / "data" / "anim.pck");
+    testsupport::BoxRecorder boxes;
+    plat::SendMessage(mw.Handle(), MSG_RESTORE_BATTLE, 3, 0);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Animation Window Create Failed."});
+    EXPECT_EQ(mw.m_inBattle, 0);
+    EXPECT_EQ(mw.m_gameControl, nullptr);
+    EXPECT_EQ(mw.m_animation, nullptr);
+    EXPECT_EQ(mw.m_arriveWindow, nullptr);
+    EXPECT_FALSE(TheBattleServices().waitAllAnimations);
+    EXPECT_EQ(plat::LiveWindowCount(), windowsBefore);
 }
 
 TEST(BattleMusicTest, EachScenarioHasItsTrack) {

@@ -11,6 +11,7 @@
 #include "battle/rules/GameControl.h"
 #include "battle/rules/HexMap.h"
 #include "battle/rules/TacticalMap.h"
+#include "battle/rules/UnitData.h"
 #include "battle/rules/UnitTables.h"
 #include "battle/turns/EnemyWindow.h"
 #include "battle/turns/PlayerWindow.h"
@@ -369,6 +370,8 @@ TEST_F(ArriveWindowTest, PlayerPicksOneMemberAfterAnother) {
     Place(91, kTestEnemyMachine, 9, 9);  // seen
     Map().SetGround(5, 7, 10, kClosedKind);
     SquadTable[1].concealedArrival = 1;
+    std::vector<int> shown;  // the units the status panel shows
+    TheBattleServices().showUnitInPanel = [&](UnitRecord& u) { shown.push_back(Control().Units().UnitNumber(u)); };
 
     arrive->Start();
     EXPECT_EQ(RunPhase(), "GM");  // the first member waits for its cell
@@ -416,8 +419,9 @@ TEST_F(ArriveWindowTest, PlayerPicksOneMemberAfterAnother) {
     // After the phase a click is nobody's either.
     arrive->OnCellClicked(0, 0, 0, 6, 6);
     EXPECT_EQ(Map().UnitAt(6, 6), 0);
-    // One notice for each member that picked.
+    // One notice for each member that picked, with the member in the status panel.
     EXPECT_EQ(Notices(), (std::vector<std::string>{kPickNotice, kPickNotice}));
+    EXPECT_EQ(shown, (std::vector<int>{1, 2}));
 }
 
 // A member with nowhere to go is passed over without a notice.
