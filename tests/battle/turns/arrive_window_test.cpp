@@ -491,21 +491,33 @@ TEST_F(ArriveWindowTest, APostedNextMemberComesBeforeASecondQueuedClick) {
     // A double click: both clicks wait in the queue at once.
     plat::QueueInputMessage({target.Handle(), plat::WM_LBUTTONDOWN, 0, plat::MakeLParam(3, 3), 0, {}});
     plat::QueueInputMessage({target.Handle(), plat::WM_LBUTTONDOWN, 0, plat::MakeLParam(5, 5), 0, {}});
+    // The next message out of the queue, left in it or taken; the main window's ticks, which its
+    // timer posts at any moment, are handled on the way.
     plat::MSG msg;
-    ASSERT_TRUE(plat::PeekMessage(&msg, 0, 0, 0, plat::PM_REMOVE));
+    const auto next = [&msg](plat::UINT remove) {
+        while (plat::PeekMessage(&msg, 0, 0, 0, remove)) {
+            if (msg.message != MSG_TICK) return true;
+            if (remove == plat::PM_NOREMOVE) plat::PeekMessage(&msg, 0, 0, 0, plat::PM_REMOVE);
+            plat::DispatchMessage(msg);
+        }
+        return false;
+    };
+    ASSERT_TRUE(next(plat::PM_REMOVE));
     EXPECT_EQ(msg.message, plat::WM_LBUTTONDOWN);
     plat::DispatchMessage(msg);
     EXPECT_EQ(Map().UnitAt(3, 3), 1);
     // Next out: the window's own 50005, not the second click.
-    ASSERT_TRUE(plat::PeekMessage(&msg, 0, 0, 0, plat::PM_NOREMOVE));
+    ASSERT_TRUE(next(plat::PM_NOREMOVE));
     EXPECT_EQ(msg.message, MSG_ARRIVE_UNIT);
     EXPECT_EQ(RunPhase(), "M");
-    // The second click came when member 2 had its own marks already, while its notice showed:
-    // it is not taken as member 2's pick, and member 2 waits for one.
-    ASSERT_EQ(target.seen.size(), 2u);
+    // The second click came, if at all, when member 2 had its own marks already, while its
+    // notice showed (the notice's wait for a click drops the mouse messages still queued, so
+    // whether it comes depends on the notice's ticks): it is not taken as member 2's pick, and
+    // member 2 waits for one.
+    ASSERT_GE(target.seen.size(), 1u);
+    ASSERT_LE(target.seen.size(), 2u);
     EXPECT_EQ(target.seen[0], std::make_pair(0, true));
-    EXPECT_EQ(target.seen[1].first, 1);
-    EXPECT_FALSE(target.seen[1].second);
+    if (target.seen.size() == 2) EXPECT_EQ(target.seen[1], std::make_pair(1, false));
     EXPECT_EQ(Map().UnitAt(5, 5), 0);
     EXPECT_TRUE(arrive->AwaitingPick());
     EXPECT_EQ(arrive->memberIndex, 1);
