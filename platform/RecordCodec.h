@@ -65,10 +65,11 @@ constexpr std::size_t CountedSize() {
     return counter.Size();
 }
 
-// Appends fields to a byte vector.
-class Writer {
+// Walks a value's stored fields in file order and hands each stored byte to `sink(byte)`.
+template <class Sink>
+class ByteWalker {
 public:
-    explicit Writer(std::vector<std::uint8_t>& out) : m_out(out) {}
+    explicit ByteWalker(Sink& sink) : m_sink(sink) {}
 
     template <class T>
     void operator()(const T& value) {
@@ -76,7 +77,7 @@ public:
             using U = std::make_unsigned_t<T>;
             const U bits = static_cast<U>(value);
             for (std::size_t i = 0; i < sizeof(T); ++i) {
-                m_out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+                m_sink(static_cast<std::uint8_t>(bits >> (8 * i)));
             }
         } else if constexpr (IsStdArray<T>::value) {
             for (const auto& element : value) {
@@ -86,6 +87,27 @@ public:
             static_assert(Record<T>, "only integers, std::array and records are stored");
             T::Fields(*this, value);
         }
+    }
+
+private:
+    Sink& m_sink;
+};
+
+// Calls sink(byte) for every stored byte of the value, in file order.
+template <class T, class Sink>
+void ForEachStoredByte(const T& value, Sink&& sink) {
+    ByteWalker<std::remove_reference_t<Sink>> walker(sink);
+    walker(value);
+}
+
+// Appends fields to a byte vector.
+class Writer {
+public:
+    explicit Writer(std::vector<std::uint8_t>& out) : m_out(out) {}
+
+    template <class T>
+    void operator()(const T& value) {
+        ForEachStoredByte(value, [this](std::uint8_t byte) { m_out.push_back(byte); });
     }
 
 private:

@@ -131,6 +131,18 @@ public:
     std::vector<NeighbourCall> neighbourCalls;
     std::vector<std::string> log;  // battle actions and windows, in order
 
+    // Forgets what was recorded (the answers and the battle stay), freeing what the records
+    // held: a fuzz target calls it after every input, so nothing grows from run to run.
+    void ClearRecords() {
+        notices = {};
+        events = {};
+        lowestUnitCalls = {};
+        messages = {};
+        sortieChecks = {};
+        neighbourCalls = {};
+        log = {};
+    }
+
 private:
     ScenarioHost* m_previous = nullptr;
 };

@@ -31,7 +31,6 @@ bool WholeCharacters(const std::string& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size > 64 * 1024) return 0;
     static scenariotest::FakeScenarioHost host;
-    host.messages.clear();
     host.onMap = {{1, 1}, {4, 1}};
     CurrentScenario = 3;
     SquadTable[1].members = {1, 4};
@@ -52,5 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (m.character < 0 || static_cast<std::size_t>(m.character) >= kCharacterRows) std::abort();
     }
     FreeScenarioMessages();
+    // What the input showed is not kept from one input to the next.
+    host.ClearRecords();
     return 0;
 }

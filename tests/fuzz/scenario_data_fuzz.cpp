@@ -1,13 +1,12 @@
 // The input is a scenario's initial data file. Only a file of exactly the image's size is
 // taken, and then every table holds its part of the file byte for byte; any other file changes
 // no table. The free-triple count never exceeds the twelve triples.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <span>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 #include "battle/rules/UnitTables.h"
 #include "campaign/ScenarioData.h"
@@ -20,14 +19,91 @@
 
 namespace {
 
-std::vector<std::uint8_t> Tables() {
-    std::vector<std::uint8_t> bytes = rec::Encode(SquadTable);
-    const std::vector<std::uint8_t> units = rec::Encode(BattleUnitTable);
-    const std::vector<std::uint8_t> missions = rec::Encode(MissionTable);
-    bytes.insert(bytes.end(), units.begin(), units.end());
-    bytes.insert(bytes.end(), missions.begin(), missions.end());
-    bytes.push_back(FreeTripleCount);
-    return bytes;
+// Compares the stored bytes of the tables walked, one after the other, with the file's.
+class StoredBytesMatch {
+public:
+    explicit StoredBytesMatch(std::span<const std::uint8_t> file) : m_file(file) {}
+
+    template <class T>
+    void operator()(const T& table) {
+        rec::ForEachStoredByte(table, [this](std::uint8_t byte) {
+            if (m_pos >= m_file.size() || m_file[m_pos++] != byte) m_same = false;
+        });
+    }
+
+    // True when every byte so far matched and the tables walked end exactly at `end`.
+    bool SameUpTo(std::size_t end) const { return m_same && m_pos == end; }
+
+private:
+    std::span<const std::uint8_t> m_file;
+    std::size_t m_pos = 0;
+    bool m_same = true;
+};
+
+// The tables as every input finds them: reset, with a free-triple count no file gives.
+void ResetTables() {
+    ResetSquadTable();
+    ResetUnitTables();
+    ResetMissionTable();
+    FreeTripleCount = 99;
+}
+
+// Equal tables; records without padding compare as bytes, far faster than field by field.
+template <class Rows>
+bool SameRows(const Rows& a, const Rows& b) {
+    if constexpr (std::has_unique_object_representations_v<Rows>)
+        return std::memcmp(a.data(), b.data(), sizeof(Rows)) == 0;
+    else
+        return a == b;
+}
+
+struct ResetCopies {
+    SquadRows squads;
+    BattleUnitRows units;
+    MissionRows missions;
+};
+
+// Checks one input; aborts on a wrong result.
+void Check(const std::uint8_t* data, std::size_t size) {
+    // The reset tables are the same for every input: copied once.
+    static const ResetCopies reset = [] {
+        ResetTables();
+        return ResetCopies{SquadTable, BattleUnitTable, MissionTable};
+    }();
+    // A refused file leaves the tables as they were (checked below): only a taken one makes a
+    // reset necessary before the next input.
+    static bool changed = true;
+    if (changed) ResetTables();
+    // The first byte picks a story scenario or a free-action one.
+    const int scenario = size > 0 && (data[0] & 1) ? 126 : 3;
+    CurrentScenario = static_cast<std::uint8_t>(scenario);
+    std::string name = ScenarioInitDataName(scenario);
+    name[name.find('\\')] = '/';
+    fuzzinstall::Put(name, data, size);
+
+    const int result = LoadScenarioInitData();
+    changed = result != 0;
+    if (result != (size == ScenarioInitImage::kWireSize ? 1 : 0)) std::abort();
+    const auto unitsKept = [&] {
+        return SameRows(BattleUnitTable, reset.units) && SameRows(MissionTable, reset.missions);
+    };
+    if (result == 0) {
+        if (!SameRows(SquadTable, reset.squads) || !unitsKept() || FreeTripleCount != 99) std::abort();
+        return;
+    }
+    if (FreeTripleCount > 12) std::abort();
+    StoredBytesMatch match(std::span<const std::uint8_t>(data, size));
+    match(SquadTable);
+    constexpr std::size_t squadBytes = rec::CountedSize<SquadRows>();
+    if (!match.SameUpTo(squadBytes)) std::abort();
+    if (scenario < kFirstFreeActionScenario) {
+        // A story scenario's units and missions come from the file.
+        match(BattleUnitTable);
+        match(MissionTable);
+        if (!match.SameUpTo(ScenarioInitImage::kWireSize)) std::abort();
+    } else if (!unitsKept()) {
+        std::abort();  // a free-action one keeps them
+    }
 }
 
 }  // namespace
@@ -35,35 +111,8 @@ std::vector<std::uint8_t> Tables() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 2 * ScenarioInitImage::kWireSize) return 0;
     static scenariotest::FakeScenarioHost host;
-    // The first byte picks a story scenario or a free-action one.
-    const int scenario = size > 0 && (data[0] & 1) ? 126 : 3;
-    CurrentScenario = static_cast<std::uint8_t>(scenario);
-    std::string name = ScenarioInitDataName(scenario);
-    name[name.find('\\')] = '/';
-    fuzzinstall::Put(name, data, size);
-    ResetSquadTable();
-    ResetUnitTables();
-    ResetMissionTable();
-    FreeTripleCount = 99;
-    const std::vector<std::uint8_t> before = Tables();
-    const std::span<const std::uint8_t> file(data, size);
-
-    const int result = LoadScenarioInitData();
-    if (result != (size == ScenarioInitImage::kWireSize ? 1 : 0)) std::abort();
-    if (result == 0) {
-        if (Tables() != before) std::abort();
-        return 0;
-    }
-    if (FreeTripleCount > 12) std::abort();
-    const std::vector<std::uint8_t> squads = rec::Encode(SquadTable);
-    if (!std::equal(squads.begin(), squads.end(), file.begin())) std::abort();
-    // Units and missions come from the file for a story scenario, else stay as they were.
-    const std::vector<std::uint8_t> after = Tables();
-    const std::size_t squadBytes = squads.size();
-    const std::size_t keptBytes = ScenarioInitImage::kWireSize - squadBytes;
-    const std::span<const std::uint8_t> source = scenario < 126 ? file : std::span<const std::uint8_t>(before);
-    const auto expected = source.subspan(squadBytes, keptBytes);
-    if (!std::equal(expected.begin(), expected.end(), after.begin() + static_cast<std::ptrdiff_t>(squadBytes)))
-        std::abort();
+    Check(data, size);
+    // The notice of a refused file is not kept from one input to the next.
+    host.ClearRecords();
     return 0;
 }
