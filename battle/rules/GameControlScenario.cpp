@@ -2,6 +2,7 @@
 // units, the squads, the mission rows and the characters of scenario n, in that order.
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/rules/GameControl.h"
@@ -10,7 +11,10 @@
 #include "campaign/tables/MissionTable.h"
 #include "media/PackFile.h"
 #include "party/tables/CharacterTable.h"
+#include "party/tables/MachineTable.h"
+#include "party/tables/MagicTable.h"
 #include "party/tables/SquadTable.h"
+#include "party/tables/WeaponTable.h"
 
 namespace {
 
@@ -40,6 +44,40 @@ static_assert(rec::CountedSize<MissionRows>() == 2448);
 static_assert(rec::CountedSize<CharacterRows>() == 16320);
 static_assert(rec::CountedSize<ScenarioSetUp>() == kSetUpBytes);
 
+// The first byte of the set-up that names a row past its table (a machine, weapon or magic of
+// a unit, its knight, a squad's mission row or start point), as "what n: value"; empty when
+// every such byte is in range. Such an entry is damage: the rules would read past the tables.
+std::string FirstBadIndex(const ScenarioSetUp& s) {
+    char what[80] = "";
+    const auto ok = [&what](const char* name, std::size_t row, unsigned value, std::size_t rows) {
+        if (value < rows) return true;
+        std::snprintf(what, sizeof what, "%s %zu: %u", name, row, value);
+        return false;
+    };
+    for (std::size_t n = 1; n < s.units.size(); ++n) {
+        const UnitRecord& u = s.units[n];
+        if (u.machineType == 0) continue;  // no unit in this row
+        if (!ok("machine of unit", n, u.machineType, kMachineRows) ||
+            !ok("knight of unit", n, u.knight, kCharacterRows))
+            return what;
+        for (const WeaponSlot& w : u.weapons) {
+            if (!ok("weapon of unit", n, w.weapon, kWeaponRows) ||
+                !ok("attachment of unit", n, w.attachment, kWeaponRows))
+                return what;
+        }
+        for (const std::uint8_t m : u.magic) {
+            if (!ok("magic of unit", n, m, kMagicRows)) return what;
+        }
+    }
+    for (std::size_t n = 1; n < s.squads.size(); ++n) {
+        const SquadRecord& q = s.squads[n];
+        if (!ok("mission row of squad", n, q.missionRow, kMissionRows) ||
+            !ok("start point of squad", n, q.startPoint, kArrivalPoints))
+            return what;
+    }
+    return {};
+}
+
 // Reads entry n whole. False when the entry does not open or is empty (a scenario without a
 // set-up), or is shorter than a set-up; the last case is damage and is reported.
 bool ReadSetUp(int n, ScenarioSetUp& out) {
@@ -53,6 +91,10 @@ bool ReadSetUp(int n, ScenarioSetUp& out) {
     if (got != kSetUpBytes || !rec::Decode(bytes, out)) {
         std::fprintf(stderr, "%s: entry %d holds %u of the %zu bytes of a battle set-up; not used\n", kScenarioPack, n,
                      size < kSetUpBytes ? size : got, kSetUpBytes);
+        return false;
+    }
+    if (const std::string bad = FirstBadIndex(out); !bad.empty()) {
+        std::fprintf(stderr, "%s: entry %d names a row past its table (%s); not used\n", kScenarioPack, n, bad.c_str());
         return false;
     }
     return true;

@@ -134,6 +134,62 @@ TEST_F(LoadScenarioTest, AMissingOrShortEntryChangesNoTable) {
     }
 }
 
+// An entry with a byte that names a row past its table is damage as well: no part of it is
+// taken. The last row of every table is still in range.
+TEST_F(LoadScenarioTest, AnEntryNamingARowPastItsTableChangesNoTable) {
+    SquadTable[2].wait = 7;
+    const SquadRows squadsBefore = SquadTable;
+    const CharacterRows charactersBefore = CharacterTable;
+    struct Case {
+        const char* name;
+        void (*spoil)(SetUpTables&);
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the last row of each table",
+         [](SetUpTables& s) {
+             s.units[82].machineType = 127;
+             s.units[82].knight = 254;
+             s.units[82].weapons[9].weapon = 127;
+             s.units[82].weapons[9].attachment = 127;
+             s.units[82].magic[21] = 127;
+             s.squads[63].missionRow = 16;
+             s.squads[63].startPoint = 15;
+         },
+         true},
+        {"a machine", [](SetUpTables& s) { s.units[80].machineType = 128; }, false},
+        {"a knight",
+         [](SetUpTables& s) {
+             s.units[255] = ArrivedUnit(kEnemyMachine, 6, 6);
+             s.units[255].knight = 255;
+         },
+         false},
+        {"a weapon", [](SetUpTables& s) { s.units[1].weapons[0].weapon = 200; }, false},
+        {"a weapon's attachment", [](SetUpTables& s) { s.units[1].weapons[7].attachment = 128; }, false},
+        {"a magic", [](SetUpTables& s) { s.units[83].magic[12] = 255; }, false},
+        {"a squad's mission row", [](SetUpTables& s) { s.squads[8].missionRow = 17; }, false},
+        {"a squad's start point", [](SetUpTables& s) { s.squads[1].startPoint = 16; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SquadTable = squadsBefore;
+        CharacterTable = charactersBefore;
+        SetUpTables spoilt = setUp;
+        c.spoil(spoilt);
+        TheTacticalMap() = testsupport::FlatMap(20, 20);
+        WritePack({{}, {}, {}, spoilt.Bytes()});
+        auto* control = new GameControl(nullptr);
+        EXPECT_EQ(control->LoadScenario(3, 1, 0), 1);
+        if (c.taken) {
+            ExpectTablesOf(spoilt);
+        } else {
+            EXPECT_EQ(SquadTable, squadsBefore);
+            EXPECT_EQ(CharacterTable, charactersBefore);
+        }
+        plat::SendMessage(control->Handle(), plat::WM_CLOSE);
+    }
+}
+
 // Without load, the set-up of a battle already in the tables is placed (skipPlacing 0) or left
 // alone (skipPlacing 1, a restored battle whose map came with the save); the turn is kept.
 TEST_F(LoadScenarioTest, WithoutLoadTheTablesStayAndPlacingIsOptional) {
