@@ -1,10 +1,14 @@
 #include "battle/rules/AttackCost.h"
 
+#include <algorithm>
+
 #include "battle/rules/BattleQueries.h"
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitData.h"
 
 namespace {
+
+constexpr int kMostAttackCost = 255;
 
 // The cost of a code at a distance; codes 21-26 are formulas (division truncating toward zero,
 // so a distance below the formula's offset still counts as 0 steps).
@@ -24,10 +28,11 @@ int CostOfCode(int code, int d) {
 
 int GetAttackCost(const UnitRecord& unit, const WeaponSlot* slot, int distance) {
     if (!slot) return 0;
-    int cost = CostOfCode(BattleUnits().WeaponOf(slot->weapon).cost, distance) & 0xFF;
+    // A cost past 255 stays 255: wrapped, a far shot would come out cheap (or free).
+    int cost = std::clamp(CostOfCode(BattleUnits().WeaponOf(slot->weapon).cost, distance), 0, kMostAttackCost);
     if (const CellState* state = TheTacticalMap().StateAt(unit.cellX, unit.cellY)) {
         const int effect = state->effectType & 0xFF;
-        if (effect == 26) cost = (cost * 2) & 0xFF;
+        if (effect == 26) cost = std::min(cost * 2, kMostAttackCost);
         if (effect == 27) cost /= 2;
     }
     return cost;

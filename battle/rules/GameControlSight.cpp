@@ -2,6 +2,7 @@
 // units.
 #include "app/MainWindow.h"
 #include "battle/rules/BattleServices.h"
+#include "battle/rules/CellEffects.h"
 #include "battle/rules/GameControl.h"
 #include "battle/rules/HexGeometry.h"
 #include "battle/rules/HexMap.h"
@@ -18,22 +19,8 @@ constexpr std::int16_t kSightAreaMark = 3;
 constexpr unsigned kShowWaitMs = 250;
 constexpr int kEyeFlying = 6;
 constexpr int kEyeGround = 1;
-// Cell effects (magic ids) that cloud a line of sight: Strange Haze, Poison Mist, Cold Storm,
-// Wall Of Flame, Wall Of Cold Storm, Paralyze Croud and Absolute Zero.
+// What a cloud adds to a line's obstruction.
 constexpr int kCloudObstruction = 2;
-
-bool IsCloudEffect(int effect) {
-    switch (effect & 0xFF) {
-        case 8:
-        case 13:
-        case 24:
-        case 30:
-        case 31:
-        case 32:
-        case 40: return true;
-        default: return false;
-    }
-}
 
 bool IsClosedKind(int kind) { return kind == 0 || kind == 63; }
 
