@@ -2,6 +2,7 @@
 #pragma once
 
 #include "battle/rules/TacticalMap.h"
+#include "battle/rules/UnitTables.h"
 #include "tools/SampleMaps.h"
 
 namespace bench {
@@ -29,6 +30,25 @@ inline TacticalMap RaidMap() {
     }
     for (const tools::MapObstacle& o : image.obstacles) *map.ObstacleCellAt(o.x, o.y) = {o.z, o.hp, o.type, o.fix};
     return map;
+}
+
+// Unit row n riding the machine on (x, y), taking part, arrived, seen, with the HP and AP given,
+// and in the map's cell index.
+inline UnitRecord& PutUnit(int n, std::uint8_t machine, int x, int y, int hp, int ap) {
+    UnitRecord& u = BattleUnitTable[static_cast<std::size_t>(n)];
+    u = {};
+    u.machineType = machine;
+    u.inBattle = 1;
+    u.appeared = 1;
+    u.hp = static_cast<std::uint16_t>(hp);
+    u.maxHp = static_cast<std::uint16_t>(hp);
+    u.ap = static_cast<std::uint8_t>(ap);
+    u.maxAp = static_cast<std::uint8_t>(ap);
+    u.findState = 2;
+    u.cellX = x;
+    u.cellY = y;
+    TheTacticalMap().SetUnitAt(x, y, static_cast<std::uint16_t>(n));
+    return u;
 }
 
 }  // namespace bench

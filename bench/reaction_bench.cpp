@@ -12,6 +12,7 @@
 #include "battle/rules/GameControl.h"
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitTables.h"
+#include "bench/BenchMaps.h"
 #include "party/tables/MachineTable.h"
 #include "party/tables/WeaponTable.h"
 #include "platform/Messages.h"
@@ -79,18 +80,8 @@ struct Range {
     }
 
     static UnitRecord& Put(int n, std::uint8_t machine, int x, int y) {
-        UnitRecord& u = BattleUnitTable[static_cast<std::size_t>(n)];
-        u = {};
-        u.machineType = machine;
-        u.inBattle = 1;
-        u.appeared = 1;
-        u.hp = 500;
-        u.maxHp = 500;
-        u.ap = 200;
-        u.findState = 2;
-        u.cellX = x;
-        u.cellY = y;
-        TheTacticalMap().SetUnitAt(x, y, static_cast<std::uint16_t>(n));
+        UnitRecord& u = bench::PutUnit(n, machine, x, y, 500, 200);
+        u.maxAp = 0;
         return u;
     }
 };
