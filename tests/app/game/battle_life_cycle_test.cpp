@@ -104,8 +104,10 @@ protected:
     }
 
     // Makes the player's turn wait from the given turn on (as a player who has not ended it
-    // yet), and writes down each turn and phase the battle's windows are handed.
-    void RecordPhases(MainWindow& mw, int pauseFromTurn = 1000) {
+    // yet), and writes down each turn and phase the battle's windows are handed. With a passive
+    // enemy the enemy's phase ends at once, as a side whose units hold still: the battle then
+    // runs to the drill's turn limit whatever the AI would do.
+    void RecordPhases(MainWindow& mw, int pauseFromTurn = 1000, bool passiveEnemy = false) {
         BattleServices& s = TheBattleServices();
         const auto note = [this, &mw] {
             phases.push_back(std::to_string(mw.m_gameControl->turn) + ":" + std::to_string(mw.m_gameControl->phase));
@@ -118,9 +120,13 @@ protected:
             note();
             a->PlaceEnemyArrivals();
         };
-        s.startEnemyPhase = [note, e = mw.m_enemyWindow] {
+        s.startEnemyPhase = [note, e = mw.m_enemyWindow, &mw, passiveEnemy] {
             note();
-            e->StartPhase();
+            if (passiveEnemy) {
+                plat::PostMessage(mw.m_gameControl->Handle(), MSG_BATTLE_STEP, 0, 0);
+            } else {
+                e->StartPhase();
+            }
         };
         s.startPlayerTurn = [this, note, &mw, pauseFromTurn] {
             note();
@@ -138,6 +144,9 @@ protected:
         plat::PostMessage(mw.m_gameControl->Handle(), MSG_BATTLE_STEP, 0, 0);
     }
 
+    // The enemy's phase pumps messages before every unit and act, and every pump draws a frame:
+    // unpaced, a battle of twenty turns takes seconds instead of minutes.
+    testsupport::ScopedEnv unpaced{"VRX_FRAME_PACING", "0"};
     EventRecordingHost host{TheScenarioHost()};
     BattleParts parts;
     ScopedGameParts installed{parts};
@@ -146,7 +155,8 @@ protected:
     bool paused = false;
 };
 
-// The drill from its set-up to its end by the scenario's check at turn 20: every phase of every
+// The drill from its set-up to its end by the scenario's check at turn 20 (the enemy holding
+// still: the battles the AI plays are the scripted battles' tests): every phase of every
 // turn in order, the party arriving in the first, the hidden windows made and closed in order,
 // the battle's end written and the campaign told the scenario was won.
 TEST_F(BattleLifeCycleTest, TheDrillRunsItsTurnsUntilTheScenarioEndsIt) {
@@ -166,7 +176,7 @@ TEST_F(BattleLifeCycleTest, TheDrillRunsItsTurnsUntilTheScenarioEndsIt) {
     }
     EXPECT_EQ(plat::LiveWindowCount(), windowsBefore + 6);
     EXPECT_EQ(CurrentScenario, 3);
-    RecordPhases(mw);
+    RecordPhases(mw, 1000, true);
     windows.clear();
 
     ASSERT_TRUE(game->RunUntil([&] { return mw.m_inBattle == 0; }, std::chrono::seconds(60)));
@@ -412,7 +422,8 @@ TEST_F(BattleLifeCycleTest, TheReturnFollowsTheResultFile) {
 }
 
 // The developer's start puts the drill up from its set-up in place of the title; the title
-// follows when the battle ends.
+// follows when the battle ends by one of the drill's hooks (the enemy's AI decides which), with
+// the result file and the scenario's state telling the same end.
 TEST_F(BattleLifeCycleTest, TheDevelopersStartRunsABattleAndEndsAtTheTitle) {
     testsupport::ScopedEnv start(kStartBattleVariable, "3");
     game = std::make_unique<testsupport::HeadlessGame>();
@@ -422,9 +433,14 @@ TEST_F(BattleLifeCycleTest, TheDevelopersStartRunsABattleAndEndsAtTheTitle) {
     EXPECT_TRUE(testsupport::RunToTitle(*game));
     EXPECT_EQ(CurrentScenario, 3);
     EXPECT_EQ(mw.m_inBattle, 0);
-    EXPECT_EQ(FileBytes(plat::UserFilePath("Command.VRC")), (std::vector<std::uint8_t>{0, 0}));
-    EXPECT_EQ(host.events, (std::vector<int>{1, 11}));
-    EXPECT_EQ(ScenarioProgressTable[3].state, kScenarioWon);
+    ASSERT_GE(host.events.size(), 2u);
+    EXPECT_EQ(host.events.front(), 1);  // the opening
+    const int end = host.events.back();
+    const bool won = end == 3 || end == 11;  // every enemy destroyed, or the turn limit
+    EXPECT_TRUE(won || end == 2 || end == 10) << "not an end of the drill: event " << end;
+    EXPECT_EQ(FileBytes(plat::UserFilePath("Command.VRC")),
+              (std::vector<std::uint8_t>{0, static_cast<std::uint8_t>(won ? 0 : 1)}));
+    EXPECT_EQ(ScenarioProgressTable[3].state, won ? kScenarioWon : kScenarioLost);
 }
 
 // The party arrives on the drill's map by every placement mode in one phase: squads of the
