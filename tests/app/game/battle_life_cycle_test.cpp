@@ -50,6 +50,7 @@
 #include "platform/Window.h"
 #include "render/QZDraw.h"
 #include "tests/app/game/EventRecordingHost.h"
+#include "tests/app/game/PassingResponder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempSettingsDir.h"
@@ -64,9 +65,15 @@ using testsupport::EventRecordingHost;
 using testsupport::FileBytes;
 constexpr auto WriteBytes = testsupport::WriteFileBytes;
 
-// The game's own parts, with the screens that follow a battle written down instead of opened.
+// The game's own parts, with the screens that follow a battle written down instead of opened,
+// and the player's side passing on every reaction the enemy's acts offer (there is no input).
 class BattleParts : public GameAssembly {
 public:
+    int RestoreBattle(MainWindow& window, int scenario, const char* path) override {
+        const int result = GameAssembly::RestoreBattle(window, scenario, path);
+        testsupport::InstallPassingResponder(TheBattleServices());
+        return result;
+    }
     void ShowScreen(MainWindow& window, int type, int open) override {
         screens.push_back(std::to_string(type) + (open ? " open" : " close"));
         GameAssembly::ShowScreen(window, type, open);

@@ -41,6 +41,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
 #include "tests/app/game/EventRecordingHost.h"
+#include "tests/app/game/PassingResponder.h"
 #include "tests/support/TempSettingsDir.h"
 #include "tests/support/app/SampleGame.h"
 #include "tools/FileRegistry.h"
@@ -182,6 +183,7 @@ protected:
         EXPECT_EQ(mw.m_inBattle, 1);
         if (mw.m_inBattle != 1) return {};
         BattleServices& s = TheBattleServices();
+        testsupport::InstallPassingResponder(s, [this, &mw](const std::string& what) { Note(Phase(mw) + " " + what); });
         s.startPlayerTurn = [this, &mw] {
             Note(Phase(mw) + " player turn");
             CheckUnits(mw);
