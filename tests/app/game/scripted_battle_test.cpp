@@ -198,6 +198,9 @@ protected:
             Note(Phase(mw) + " enemy phase");
             CheckUnits(mw);
             quiet->StartPhase();
+            // Squads arriving later act on arrival through the battle's own enemy window, once an
+            // enemy phase has run units.
+            mw.m_enemyWindow->behaviourRowOf = quiet->behaviourRowOf;
             CheckUnits(mw);
         };
         EXPECT_TRUE(game->RunUntil([&] { return mw.m_inBattle == 0; }, std::chrono::seconds(240)));
