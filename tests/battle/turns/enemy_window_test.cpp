@@ -1,6 +1,6 @@
 // The enemy phase on small battles: the run order of the behaviour codes, the phase's end
-// message, what detect and hide cost, reloading, the weapon attack paid in AP and rounds, and a
-// move loop that ends when a pass gets nowhere.
+// message, what detect and hide cost, reloading, the weapon attack paid in AP and rounds, spells
+// paid after the cast, and a move that finds no way.
 #include "battle/turns/EnemyWindow.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +214,47 @@ TEST(EnemyWindowTest, AMoveThatGetsNowhereEnds) {
     EXPECT_EQ(u.ap, 40);
     EXPECT_LT(random.Overdrawn(), 10) << "a pass or two, not a loop";
     EXPECT_TRUE(f.acts.empty());
+}
+
+// A spell cast by the enemy is paid after the cast: from a magic slot its AP and supply, from an
+// item its AP and one charge (the supply untouched); a holder whose draw fails casts nothing and
+// pays nothing.
+TEST(EnemyWindowTest, SpellsArePaidAfterTheCast) {
+    struct Case {
+        const char* what;
+        bool inSlot;
+        std::uint32_t draw;
+        int apAfter;
+        int supplyAfter;
+        int chargesAfter;
+    };
+    const Case cases[] = {
+        {"from the slot", true, 0, 28, 90, 3},
+        {"from the item", false, 0, 28, 100, 2},
+        {"the draw fails", true, 99, 30, 100, 3},
+    };
+    for (const Case& c : cases) {
+        EnemyPhase f;
+        constexpr std::uint8_t kArrow = 1;
+        constexpr std::uint8_t kWand = 9;
+        MagicRecord& arrow = f.Spell(kArrow, 2, 6, 2);
+        arrow.supplyCost = 10;
+        f.Weapon(kWand, kWeaponThrown).spell = kArrow;
+        UnitRecord& u = f.Place(80, kTestEnemyMachine, 4, 6);
+        u.ap = 30;
+        u.supply = 100;
+        if (c.inSlot) u.magic[0] = kArrow;
+        f.Arm(u, 2, kWand, 0).spellCharges = 3;
+        f.Place(1, kTestPlayerMachine, 7, 6).hp = 500;
+        ScriptedRandom random({c.draw});
+        random.Then(std::vector<std::uint32_t>(40, 50));
+        f.window->ActAttackMagic(u, 1, 1);
+        EXPECT_EQ(u.ap, c.apAfter) << c.what;
+        EXPECT_EQ(u.supply, c.supplyAfter) << c.what;
+        EXPECT_EQ(u.weapons[2].spellCharges, c.chargesAfter) << c.what;
+        const bool cast = !f.acts.empty() && f.acts.front().find("magic 1") != std::string::npos;
+        EXPECT_EQ(cast, c.apAfter != 30) << c.what;
+    }
 }
 
 }  // namespace
