@@ -46,6 +46,7 @@ void GameParts::EndTactics(MainWindow&) {}
 void GameParts::EndBattleResult(MainWindow&, int) {}
 
 void GameParts::OnMapCellClicked(MainWindow&, int, int, int, int, int) {}
+void GameParts::OnMapRightClick(MainWindow&, int, int, int) {}
 int GameParts::BattleTurn(const MainWindow&) const { return 0; }
 bool GameParts::DeveloperStart(MainWindow&) { return false; }
 const CDib* GameParts::StatusPanelFrame(const MainWindow&) const { return nullptr; }

@@ -65,6 +65,9 @@ public:
     // with the battle, each with a default that does nothing.
     // A click on map cell (column, row) at window point (x, y). Default: nothing.
     virtual void OnMapCellClicked(MainWindow& window, int x, int y, int flags, int column, int row);
+    // The right button released at window point (x, y) over the battle map with no modal layer
+    // open: the cell under the cursor cancels the player's pending command. Default: nothing.
+    virtual void OnMapRightClick(MainWindow& window, int keys, int x, int y);
     // The battle controller's turn number, for the cell status line. Default: 0.
     virtual int BattleTurn(const MainWindow& window) const;
     // The unit status panel's frame picture ("data\unitfrm.bmp"), behind the turn number, or

@@ -430,7 +430,7 @@ void MainWindow::ZoomBattleView(bool towardUser) {
     }
 }
 
-int MainWindow::OnRButtonUp(plat::WPARAM, int, int) {
+int MainWindow::OnRButtonUp(plat::WPARAM keys, int x, int y) {
     for (ScrollList* list : m_scrollLists) {
         if (!list) continue;
         list->selection = -1;
@@ -438,10 +438,9 @@ int MainWindow::OnRButtonUp(plat::WPARAM, int, int) {
     }
     // The squad and unit screens' own right-button handling joins with their screens.
     CountTextClick(&CMessageWindow::m_rightClicks);
+    // Battle: the cell under the cursor cancels the player window's pending command.
     if (m_inBattle && m_playerWindow && m_layerCount == 0) {
-        // Battle: with a pending command of the player window, the cell under the cursor
-        // (CTacticsScreen::GetCursorCell); none returns 0 here, without the default handling;
-        // else PlayerWindow::OnRightClick(keys, x, y, col, row). Joins with the player window.
+        TheGameParts().OnMapRightClick(*this, static_cast<int>(keys), x, y);
     }
     return 1;
 }

@@ -173,6 +173,17 @@ void GameAssembly::OnMapCellClicked(MainWindow& window, int x, int y, int flags,
     }
 }
 
+void GameAssembly::OnMapRightClick(MainWindow& window, int keys, int x, int y) {
+    PlayerWindow* player = window.m_playerWindow;
+    if (window.m_gameControl == nullptr || player == nullptr || player->pendingCommand == 0) return;
+    if (window.m_gameControl->phase != GameControl::kPhasePlayerTurn || g_draw == nullptr) return;
+    // The picker's hovered id carries the cell: column in bits 0-7, row in bits 8-15; 0 and -1
+    // are no cell.
+    const int hovered = g_draw->MousePick().Hovered();
+    if (hovered == 0 || hovered == -1) return;
+    player->OnRightClick(x, y, keys, hovered & 0xFF, (hovered >> 8) & 0xFF);
+}
+
 int GameAssembly::BattleTurn(const MainWindow& window) const {
     return window.m_gameControl != nullptr ? window.m_gameControl->turn : 0;
 }

@@ -32,6 +32,7 @@ public:
 
     // ---- the battle map's input (BattleEnd.cpp)
     void OnMapCellClicked(MainWindow& window, int x, int y, int flags, int column, int row) override;
+    void OnMapRightClick(MainWindow& window, int keys, int x, int y) override;
     int BattleTurn(const MainWindow& window) const override;
 
 private:

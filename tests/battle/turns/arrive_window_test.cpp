@@ -598,16 +598,21 @@ TEST_F(ArriveWindowTest, HiddenWindowsForgetThemselvesWhenClosed) {
     EXPECT_FALSE(ControllerGotAStep());
 }
 
-// The player's and the enemy's turns end at once in this form of the windows.
+// The player's turn waits for the player and hands the cycle back at its end; the enemy's turn
+// ends at once in this form of the window.
 TEST_F(ArriveWindowTest, ThePlayersAndTheEnemysTurnsHandTheCycleBack) {
     StartBattle();
     player->StartTurn();
+    EXPECT_EQ(player->phaseActive, 1);
+    EXPECT_FALSE(ControllerGotAStep());
+    player->pendingCommand = 1000;
+    player->EndPhase();  // a command waits: the phase does not end
+    EXPECT_FALSE(ControllerGotAStep());
+    player->pendingCommand = 0;
+    player->EndPhase();
     EXPECT_EQ(player->phaseActive, 0);
     EXPECT_TRUE(ControllerGotAStep());
     player->EndPhase();  // once ended, a second end does nothing
-    EXPECT_FALSE(ControllerGotAStep());
-    player->pendingCommand = 1000;
-    player->StartTurn();  // a command waits: the phase does not end
     EXPECT_FALSE(ControllerGotAStep());
     enemy->StartPhase();
     EXPECT_TRUE(ControllerGotAStep());
