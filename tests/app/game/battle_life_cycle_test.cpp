@@ -66,13 +66,21 @@ using testsupport::FileBytes;
 constexpr auto WriteBytes = testsupport::WriteFileBytes;
 
 // The game's own parts, with the screens that follow a battle written down instead of opened,
-// and the player's side passing on every reaction the enemy's acts offer (there is no input).
+// and the player's side passing on every reaction the enemy's acts offer and ending each of its
+// turns at once (there is no input).
 class BattleParts : public GameAssembly {
 public:
     int RestoreBattle(MainWindow& window, int scenario, const char* path) override {
         const int result = GameAssembly::RestoreBattle(window, scenario, path);
         testsupport::InstallPassingResponder(TheBattleServices());
+        TheBattleServices().startPlayerTurn = [&window] { EndTurnAtOnce(window); };
         return result;
+    }
+    // The player's turn begun and ended by a player who gives no command.
+    static void EndTurnAtOnce(MainWindow& window) {
+        if (window.m_playerWindow == nullptr) return;
+        window.m_playerWindow->phaseActive = 1;
+        window.m_playerWindow->EndPhase();
     }
     void ShowScreen(MainWindow& window, int type, int open) override {
         screens.push_back(std::to_string(type) + (open ? " open" : " close"));
@@ -140,7 +148,7 @@ protected:
             if (mw.m_gameControl->turn >= pauseFromTurn) {
                 paused = true;
             } else {
-                mw.m_playerWindow->StartTurn();
+                BattleParts::EndTurnAtOnce(mw);
             }
         };
     }
