@@ -6,6 +6,7 @@
 #include "battle/rules/BattleServices.h"
 #include "battle/turns/BattlePanelServices.h"
 #include "battle/turns/BattleWindowServices.h"
+#include "battle/turns/PlayerAimServices.h"
 #include "render/QZDraw.h"
 
 void ConnectBattleServices(MainWindow& window) {
@@ -15,6 +16,8 @@ void ConnectBattleServices(MainWindow& window) {
     // battle map's screen would take the map controls the reaction panels repeat; until it
     // exists they repeat none.
     ConnectBattlePanels(s, nullptr);
+    // The player's magic and combat-option commands.
+    ConnectPlayerAims();
 
     // The view moved onto a cell with a frame drawn at once, as the battle map's screen does it.
     s.scrollToCell = [](int column, int row) {
@@ -50,6 +53,7 @@ void DisconnectBattleServices() {
     BattleServices& s = TheBattleServices();
     DisconnectBattleWindows();
     DisconnectBattlePanels(s);
+    DisconnectPlayerAims();
     s.scrollToCell = nullptr;
     s.clearRangeLayer = nullptr;
     s.setRangeLayerColour = nullptr;

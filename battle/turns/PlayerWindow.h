@@ -16,9 +16,14 @@
 
 #include "battle/rules/CellList.h"
 #include "battle/rules/MoveCostMap.h"
+#include "battle/turns/AimSupport.h"
 #include "battle/turns/HiddenBattleWindow.h"
 #include "platform/Types.h"
 
+class GameControl;
+class MagicAim;
+class OptionAim;
+struct MagicRecord;
 struct UnitRecord;
 struct WeaponSlot;
 
@@ -106,6 +111,29 @@ public:
     // Spends AP: a cost above the unit's AP leaves 0.
     static void SpendAp(UnitRecord& unit, int cost);
 
+    // ---- magic and combat options (PlayerWindowMagic.cpp, PlayerWindowOptions.cpp; the rules
+    // of each step are MagicAim's and OptionAim's)
+    // The spell picked and the cells it may be aimed at marked; a spell without targets is cast,
+    // or cancelled, at once.
+    void PrepareMagic(UnitRecord& unit);
+    std::unique_ptr<CCellList> PrepareMagicTargets(int kind, UnitRecord& unit, const MagicRecord& record,
+                                                   const WeaponSlot* item, int& pickCount, int& confirmed);
+    // 1 when the aim is complete and the spell is to be cast.
+    int SelectMagicTarget(int kind, UnitRecord& unit, const MagicRecord& record, const WeaponSlot* item, int x, int y);
+    // 1 when CastMagic is to follow now with `confirmed` (0 cancels).
+    int OnMagicRightClick(int kind, UnitRecord& unit, int& confirmed);
+    void CastMagic(UnitRecord& unit, const MagicRecord& record, int x, int y, int confirmed);
+    // The weapon and the option picked and the cells the option may be aimed at marked.
+    void PrepareCombatOption(UnitRecord& unit);
+    std::unique_ptr<CCellList> PrepareOptionTargets(int id, UnitRecord& unit, WeaponSlot& slot, int& pickCount);
+    int SelectOptionTarget(int id, UnitRecord& unit, int x, int y);
+    int OnOptionRightClick(int id, int& confirmed);
+    void UseCombatOption(UnitRecord& unit, int id, int x, int y, int confirmed);
+    // A click (right 0) or a right click (right 1) while the magic or the option command waits.
+    void AimClick(int command, plat::POINT cell, int right);
+    // The counters on the cells a spell has picked.
+    CellCounters pickCounters;
+
     int phaseActive = 0;
     int pickCount = 0;    // points picked so far by a spell that takes several
     int optionIndex = 0;  // chosen combat option: 0-5 an option slot, 100 + n an item
@@ -124,6 +152,9 @@ protected:
     void OnClose() override;
 
 private:
+    MagicAim SpellAim(GameControl& control);
+    OptionAim CombatOptionAim(GameControl& control);
+    void OptionClick(UnitRecord& unit, plat::POINT cell, int right);
     // The scenario's own command: the end code of its start or target hook carried out.
     void FinishScenarioCommand(int result, bool fromStart);
     // The unit's panel shown again (after an action changed what it shows).
