@@ -50,6 +50,9 @@ void GameParts::OnMapRightClick(MainWindow&, int, int, int) {}
 int GameParts::BattleTurn(const MainWindow&) const { return 0; }
 bool GameParts::DeveloperStart(MainWindow&) { return false; }
 const CDib* GameParts::StatusPanelFrame(const MainWindow&) const { return nullptr; }
+bool GameParts::MinimapCell(const MainWindow&, int, int, int&, int&) const { return false; }
+bool GameParts::MinimapPoint(const MainWindow&, int, int, int&, int&) const { return false; }
+void GameParts::RotateMinimap(MainWindow&, int) {}
 
 GameParts& TheGameParts() {
     GameParts* parts = Installed();

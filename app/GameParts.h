@@ -73,6 +73,14 @@ public:
     // The unit status panel's frame picture ("data\unitfrm.bmp"), behind the turn number, or
     // nullptr. Default: nullptr.
     virtual const CDib* StatusPanelFrame(const MainWindow& window) const;
+    // The minimap's cell under a point of its square (y counted up from the bottom edge), or
+    // false without a minimap. Default: false.
+    virtual bool MinimapCell(const MainWindow& window, int panelX, int panelY, int& column, int& row) const;
+    // Where a map cell lies in the minimap's square (y counted down), or false without a
+    // minimap. Default: false.
+    virtual bool MinimapPoint(const MainWindow& window, int column, int row, int& panelX, int& panelY) const;
+    // The minimap turns with the view by a quarter (step 1 or -1). Default: nothing.
+    virtual void RotateMinimap(MainWindow& window, int step);
 };
 
 // The parts installed now; the defaults when none are. Main thread only, as the window.

@@ -7,6 +7,7 @@
 #include "app/FrameInputs.h"
 #include "app/FrameSkip.h"
 #include "app/GameApp.h"
+#include "app/GameParts.h"
 #include "app/GuiManager.h"
 #include "app/GuiRequests.h"
 #include "app/MainWindow.h"
@@ -200,10 +201,20 @@ void MainWindow::Present() {
     m_draw->Pictures().SetPicture(0, m_frontPicture);
     if (m_inBattle && m_mapScroll) {
         // The cell status line follows the cursor over the map area (the map's hole moved 4
-        // pixels right and down). The minimap (layer 1) and its view marker (layer 2) are drawn
-        // here once the battle screens exist.
+        // pixels right and down); then the minimap (layer 1) and its view marker (layer 2) at the
+        // camera's cell.
         const plat::POINT p = plat::GetCursorClientPos();
         DrawCellInfo(p.x >= 36 && p.x < 772 && p.y >= 36 && p.y < 422 ? kMapHotSpot : 0);
+        const plat::RECT minimap{597, 390, 796, 592};
+        const plat::RECT minimapSource{0, 0, 199, 202};
+        dll.DrawPictureLayer(1, -1, 0, &minimap, &minimapSource);
+        int px = 0, py = 0;
+        if (TheGameParts().MinimapPoint(*this, static_cast<int>(m_draw->Camera().X()),
+                                        static_cast<int>(m_draw->Camera().Y()), px, py)) {
+            const plat::RECT marker{590 + px, 381 + py, 602 + px, 393 + py};
+            const plat::RECT markerSource{0, 0, 12, 12};
+            dll.DrawPictureLayer(2, -1, 0, &marker, &markerSource);
+        }
     }
     dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr);
     if (g_guiManager) g_guiManager->TakeLock();

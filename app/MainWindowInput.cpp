@@ -43,6 +43,9 @@ constexpr int kMapAreaId = MainWindow::kMapHotSpot;
 constexpr int kStatusAreaId = 1364;
 constexpr int kViewAreaId = 1341;
 
+// The minimap moves the view only to cells 0-48 in both coordinates.
+bool IsMinimapCell(int column, int row) { return column >= 0 && column < 49 && row >= 0 && row < 49; }
+
 // Answers of the message box.
 constexpr int kAnswerOk = 1;
 constexpr int kAnswerFive = 5;
@@ -207,11 +210,12 @@ void MainWindow::OnMouseMove(plat::WPARAM, int x, int y) {
                 break;
             case kMinimapId:
                 if (m_buttonDown && m_allMap) {
+                    // A drag on the minimap moves the camera to the cell under it.
                     const plat::POINT panel = MinimapDragPoint(x, y);
-                    // Battle: (col, row) := m_allMap->PanelToCell(panel); a cell inside the
-                    // 49 x 49 panel moves the camera there (CCamera::MoveTo). Joins with the
-                    // minimap and the camera.
-                    (void)panel;
+                    int column = 0, row = 0;
+                    if (TheGameParts().MinimapCell(*this, panel.x, panel.y, column, row) &&
+                        IsMinimapCell(column, row) && m_draw)
+                        m_draw->Camera().MoveTo(static_cast<float>(column), static_cast<float>(row));
                 }
                 break;
             case kMapAreaId:
@@ -295,11 +299,15 @@ void MainWindow::OnLButtonDown(plat::WPARAM, int x, int y) {
             case kMinimapId:
                 m_dragPart = 1;
                 if (m_tactics) {
+                    // A press shows the minimap's cell at once: the camera moves there and a
+                    // frame is drawn.
                     const plat::POINT panel = MinimapPressPoint(x, y);
-                    // Battle: (col, row) := m_allMap->PanelToCell(panel); a cell inside the
-                    // panel is shown at once (CTacticsScreen::ScrollToCell). Joins with the
-                    // minimap and the tactics screen.
-                    (void)panel;
+                    int column = 0, row = 0;
+                    if (TheGameParts().MinimapCell(*this, panel.x, panel.y, column, row) &&
+                        IsMinimapCell(column, row) && m_draw) {
+                        m_draw->Camera().MoveTo(static_cast<float>(column), static_cast<float>(row));
+                        m_draw->Update();
+                    }
                 }
                 break;
             default: break;
@@ -403,9 +411,10 @@ int MainWindow::OnMouseWheel(plat::WPARAM, int delta, int screenX, int screenY) 
     }
     if (m_inBattle) {
         if (m_wheelMode) {
-            // The view turns by a quarter, toward the user +1; the minimap turns with it once
-            // it exists (CAllMap::Rotate).
-            if (m_draw) m_draw->Camera().Rotate(delta < 0 ? 1 : -1);
+            // The view and the minimap turn by a quarter, toward the user +1.
+            const int step = delta < 0 ? 1 : -1;
+            if (m_draw) m_draw->Camera().Rotate(step);
+            TheGameParts().RotateMinimap(*this, step);
         } else {
             ZoomBattleView(delta < 0);
         }

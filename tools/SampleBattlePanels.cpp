@@ -213,6 +213,93 @@ Rgba Portraits(const std::vector<PanelPortrait>& portraits) {
     return c;
 }
 
+// ---- the battle screen's lower panel: the unit status frame and its condition icons
+
+constexpr std::uint32_t kStatusKey = 0xFF00FF;  // the frame's bottom-right colour: see-through
+
+// The frame the unit status panel is composed on: two face frames, the name lines, labelled
+// value boxes, the icon area and the turn number's box; see-through right of the panel below the
+// icon rows, where the battle map's buttons lie.
+Rgba UnitStatusFrame() {
+    Rgba c = Panel(592, 142);
+    c.Rect(516, 64, 592, 142, Px(kStatusKey));
+    c.Rect(516, 62, 592, 64, Px(kGold));
+    c.Rect(514, 64, 516, 142, Px(kGold));
+    for (int x : {0, 100}) {
+        c.Rect(x, 0, x + 100, 142, Px(kGoldDark));
+        c.Rect(x + 1, 1, x + 99, 141, Px(kInset));
+    }
+    Inset(c, 206, 2, 354, 60);
+    Inset(c, 360, 0, 568, 64, 0x141A38);
+    struct Label {
+        int x, y;
+        const char* utf8;
+    };
+    static constexpr Label kLabels[] = {
+        {210, 71, "AP"},   {210, 85, "PP"},   {210, 99, "総行動"}, {210, 113, "HP"},   {210, 127, "視界"},
+        {318, 71, "近接"}, {318, 85, "射撃"}, {318, 99, "防御"},   {318, 113, "魔術"}, {318, 127, "法術"},
+    };
+    for (const Label& l : kLabels) {
+        Inset(c, l.x + 42, l.y - 2, l.x + (l.x < 300 ? 100 : 94), l.y + 12);
+        Text(c, l.utf8, kHeadingSize, l.x, l.y, kHeading);
+    }
+    Text(c, "ターン", kHeadingSize, 478, 82, kHeading);
+    c.Rect(484, 96, 512, 115, Px(0xC8B478));  // behind the turn number
+    c.At(591, 141) = Px(kStatusKey);
+    return c;
+}
+
+// One condition icon: its tile colour and its sign (UTF-8, empty for a plain plate).
+struct StatusIcon {
+    std::uint32_t colour;
+    const char* sign;
+};
+
+// The condition icons by number: plates 0-4 that carry numbers, then one tile a condition, blue
+// and green for what helps, red and purple for what hinders.
+// clang-format off
+constexpr StatusIcon kStatusIcons[] = {
+    {0x606878, ""},   {0xD8D0B8, ""},   {0xB0B8C8, ""},   {0x9CC0F0, ""},   {0xF0D890, ""},
+    {0x3060C0, "盾"}, {0x3070D0, "盾"}, {0x2080B0, "護"}, {0x2088B8, "護"}, {0x2090C0, "護"},
+    {0x30A090, "風"}, {0x4080A0, "抗"}, {0x8060C0, "幻"}, {0x505868, "隠"}, {0x30A0A0, "探"},
+    {0x40B050, "速"}, {0x807050, "像"}, {0x6050A0, "拒"}, {0x9040A0, "歪"}, {0x3878B0, "連"},
+    {0x3878B0, "連"}, {0x3878B0, "連"}, {0x3878B0, "連"}, {0xC0A030, "聖"}, {0xC8A838, "聖"},
+    {0xD0B040, "聖"}, {0xC07020, "危"}, {0x40A040, "再"}, {0x606878, ""},   {0x606878, ""},
+    {0xD0B848, "祝"}, {0x5050A0, "眠"}, {0x60A030, "毒"}, {0xB0A020, "痺"}, {0xA04090, "混"},
+    {0x707070, "石"}, {0x702070, "呪"}, {0xA02020, "罰"}, {0x60A0E0, "凍"}, {0x808060, "網"},
+    {0x805030, "遅"}, {0x604080, "黙"}, {0x904020, "縛"}, {0xB02050, "操"},
+};
+// clang-format on
+
+// "data\status.bmp": 16 x 16 icons side by side, in the colours of the user-interface palette.
+Indexed StatusIcons() {
+    constexpr int kIcon = 16;
+    const int count = static_cast<int>(std::size(kStatusIcons));
+    Rgba c(kIcon * count, kIcon, Px(0x000000));
+    for (int i = 0; i < count; ++i) {
+        const StatusIcon& icon = kStatusIcons[i];
+        const int x0 = i * kIcon;
+        c.Rect(x0, 0, x0 + kIcon, kIcon, Px(MixRgb(icon.colour, 0x000000, 120)));
+        c.Rect(x0 + 1, 1, x0 + kIcon - 1, kIcon - 1, Px(icon.colour));
+        c.Rect(x0 + 1, 1, x0 + kIcon - 1, 2, Px(MixRgb(icon.colour, 0xFFFFFF, 110)));
+        if (*icon.sign) Text(c, icon.sign, 12, x0 + 2, 2, 0xFFFFFF);
+    }
+    Indexed out(c.w, c.h, kSampleKeyIndex);
+    for (std::size_t i = 0; i < c.px.size(); ++i) {
+        const Rgba8& p = c.px[i];
+        out.px[i] =
+            NearestUiIndex(static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+    }
+    return out;
+}
+
+// "data\allmapbg.png": the minimap's ground, a dark plate in a gold frame, 199 x 202.
+Rgba MinimapBackground() {
+    Rgba c = Panel(199, 202);
+    c.Rect(4, 3, 198, 198, Px(0x0A0C1C));
+    return c;
+}
+
 }  // namespace
 
 void DrawBattlePanelButtons(Indexed& buttons) {
@@ -240,6 +327,20 @@ void WriteSampleBattlePanels(const fs::path& root, const std::vector<PanelPortra
     WriteRgbBmp(data / "CAtkDlg.bmp", MeleeFrame());
     WriteRgbBmp(data / "HPBar.bmp", HpBars());
     WriteRgbBmp(data / "Unit.bmp", Portraits(portraits));
+}
+
+void WriteSampleBattleScreen(const fs::path& root) {
+    const fs::path data = root / "data";
+    WriteRgbBmp(data / "unitfrm.bmp", UnitStatusFrame());
+    BmpImage icons;
+    const Indexed strip = StatusIcons();
+    icons.width = strip.w;
+    icons.height = strip.h;
+    icons.bitCount = 8;
+    icons.pixels = strip.px;
+    icons.palette = UiPalette();
+    WriteFileBytes(data / "status.bmp", WriteBmp(icons));
+    WriteRgbaPng(data / "allmapbg.png", MinimapBackground());
 }
 
 }  // namespace tools

@@ -1,6 +1,7 @@
 // The sample pictures of the battle's small panels: the three reaction panels, the four pickers'
 // panels with their column headings, the melee exchange's frame, hit-point bars and machine
-// portraits, and the panels' labelled buttons in the control picture "data\button1.bmp".
+// portraits, the unit status panel's frame and condition icons, the minimap's ground, and the
+// panels' labelled buttons in the control picture "data\button1.bmp".
 #pragma once
 
 #include <filesystem>
@@ -26,5 +27,9 @@ void DrawBattlePanelButtons(Indexed& buttons);
 // Writes the panel pictures below root/data; "Unit.bmp" holds the given portraits in cells of
 // 80 x 100, ten to a row. Throws std::runtime_error on failure.
 void WriteSampleBattlePanels(const std::filesystem::path& root, const std::vector<PanelPortrait>& portraits);
+
+// Writes the battle screen's lower panel pictures below root/data: the unit status frame
+// "unitfrm.bmp", its condition icons "status.bmp" and the minimap's ground "allmapbg.png".
+void WriteSampleBattleScreen(const std::filesystem::path& root);
 
 }  // namespace tools

@@ -79,10 +79,11 @@ Indexed Buttons(int variant) {
 }
 
 Indexed Refer() {
-    Indexed c(400, 16, kKeyIndex);
+    Indexed c(640, 16, kKeyIndex);
     c.Rect(0, 0, 100, 16, 30);
     c.px[200] = 255;  // (200, 0): text colour index
-    c.px[300] = 82;   // (300, 0): text-window colour index
+    c.px[300] = 82;   // (300, 0): text-window colour index, the minimap's own units
+    c.px[550] = 249;  // (550, 0): the minimap's found enemies, red
     return c;
 }
 
@@ -119,12 +120,6 @@ Rgba Clock(int n) {
         const int y = 16 - static_cast<int>(std::lround(std::cos(a) * r));
         c.Rect(x, y, x + 2, y + 2, {30, 30, 60, 255});
     }
-    return c;
-}
-
-Rgba UnitFrame() {
-    Rgba c(520, 120, {40, 50, 80, 255});
-    c.Rect(484, 96, 512, 115, {200, 180, 120, 255});  // behind the turn number
     return c;
 }
 
@@ -168,7 +163,7 @@ void WritePictures(const fs::path& root) {
     for (int i = 0; i < 9; ++i) {
         tools::WriteFileBytes(data / ("tokei" + std::to_string(i) + ".bmp"), tools::WriteBmp(ToBmp24(Clock(i))));
     }
-    tools::WriteFileBytes(data / "unitfrm.bmp", tools::WriteBmp(ToBmp24(UnitFrame())));
+    tools::WriteSampleBattleScreen(root);
     tools::WriteRgbaPng(data / "TacFrame.png", BattleFrame());
     tools::WriteRgbaPng(data / "mapmark.png", MapMark());
 }

@@ -4,9 +4,11 @@
 #include "app/MainWindow.h"
 #include "app/game/BattleSetUp.h"
 #include "battle/rules/BattleServices.h"
+#include "battle/turns/AllMap.h"
 #include "battle/turns/BattlePanelServices.h"
 #include "battle/turns/BattleWindowServices.h"
 #include "battle/turns/PlayerAimServices.h"
+#include "battle/turns/UnitStatusPanel.h"
 #include "render/QZDraw.h"
 
 void ConnectBattleServices(MainWindow& window) {
@@ -24,6 +26,20 @@ void ConnectBattleServices(MainWindow& window) {
         if (!g_draw) return;
         g_draw->Camera().MoveTo(static_cast<float>(column), static_cast<float>(row));
         g_draw->Update();
+    };
+
+    // The unit status panel and the minimap, once the battle's map has made them.
+    s.showStatusPanel = [&window] {
+        if (window.m_statusPanel) window.m_statusPanel->Show();
+    };
+    s.showUnitInPanel = [&window](UnitRecord& unit) {
+        if (window.m_statusPanel) window.m_statusPanel->SetUnit(&unit);
+    };
+    s.redrawMinimap = [&window](int) {
+        if (window.m_allMap) window.m_allMap->Redraw();
+    };
+    s.redrawMinimapUnits = [&window] {
+        if (window.m_allMap) window.m_allMap->DrawUnits();
     };
 
     // The scene: the range layer of the battle rules' highlights and the unit markers.
@@ -55,6 +71,10 @@ void DisconnectBattleServices() {
     DisconnectBattlePanels(s);
     DisconnectPlayerAims();
     s.scrollToCell = nullptr;
+    s.showStatusPanel = nullptr;
+    s.showUnitInPanel = nullptr;
+    s.redrawMinimap = nullptr;
+    s.redrawMinimapUnits = nullptr;
     s.clearRangeLayer = nullptr;
     s.setRangeLayerColour = nullptr;
     s.addRangeCell = nullptr;

@@ -18,6 +18,7 @@
 #include "battle/turns/ArriveWindow.h"
 #include "battle/turns/EnemyWindow.h"
 #include "battle/turns/PlayerWindow.h"
+#include "battle/turns/UnitStatusPanel.h"
 #include "campaign/SaveFile.h"
 #include "campaign/SaveImage.h"
 #include "campaign/ScenarioControl.h"
@@ -100,6 +101,7 @@ void GameAssembly::EndTactics(MainWindow& window) {
     Close(window.m_playerWindow);
     if (window.m_scenarioControl != nullptr) window.m_scenarioControl->OnClose();
     Delete(window.m_scenarioControl);
+    DeleteBattlePanels(window);
     Delete(window.m_mapMarkPicture);
     Delete(window.m_statusPicture);
     Delete(g_battleSoundSettings);
@@ -161,7 +163,11 @@ void GameAssembly::ReturnFromBattle(MainWindow& window, int skipped) {
 
 void GameAssembly::OnMapCellClicked(MainWindow& window, int x, int y, int flags, int column, int row) {
     if (window.m_gameControl == nullptr) return;
-    if (UnitAtCell(column, row) != 0) window.DrawCellInfo(MainWindow::kMapHotSpot);
+    if (const int n = UnitAtCell(column, row); n != 0) {
+        // The cell's unit in the status panel (an enemy only when it is seen), and the cell.
+        if (window.m_statusPanel != nullptr) window.m_statusPanel->SetUnit(UnitByNumber(n));
+        window.DrawCellInfo(MainWindow::kMapHotSpot);
+    }
     switch (window.m_gameControl->phase) {
         case GameControl::kPhasePlayerArrivals:
             if (window.m_arriveWindow != nullptr) window.m_arriveWindow->OnCellClicked(x, y, flags, column, row);

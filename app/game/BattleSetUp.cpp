@@ -304,6 +304,7 @@ GameAssembly::Restore GameAssembly::RestoreOnMap(MainWindow& window, int scenari
         control.LoadScenario(CurrentScenario, 0, restored);
         control.turn = window.m_restoreTurn;
     }
+    CreateBattlePanels(window);
     window.m_mapScroll = 1;
     if (g_draw != nullptr) {
         g_draw->ObjectList().MarkDirty();

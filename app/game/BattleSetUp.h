@@ -17,6 +17,11 @@ int BattleTrackOfScenario(int scenario);
 // when a window could not be created (the player was told, and what was made is gone again).
 bool CreateBattleObjects(MainWindow& window);
 
+// The minimap and after it the unit status panel, for the battle's scenario on its loaded map,
+// when they do not exist yet (a restore during a battle keeps them); deleted at the teardown.
+void CreateBattlePanels(MainWindow& window);
+void DeleteBattlePanels(MainWindow& window);
+
 // The services the battle rules call in the battle's windows, and the scene's view of the
 // battle, filled from the objects that exist; emptied again at the teardown.
 void ConnectBattleServices(MainWindow& window);

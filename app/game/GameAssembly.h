@@ -34,6 +34,11 @@ public:
     void OnMapCellClicked(MainWindow& window, int x, int y, int flags, int column, int row) override;
     void OnMapRightClick(MainWindow& window, int keys, int x, int y) override;
     int BattleTurn(const MainWindow& window) const override;
+    // ---- the status panel and the minimap (BattlePanels.cpp)
+    const CDib* StatusPanelFrame(const MainWindow& window) const override;
+    bool MinimapCell(const MainWindow& window, int panelX, int panelY, int& column, int& row) const override;
+    bool MinimapPoint(const MainWindow& window, int column, int row, int& panelX, int& panelY) const override;
+    void RotateMinimap(MainWindow& window, int step) override;
 
 private:
     // The battle objects made, the battle started or restored on its map, the effect switch

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kTextSize = 10;
 constexpr std::uint8_t kBackIndex = 4;  // the see-through index of row pictures
 
 // The panel's picture, or, when it is missing, a dark panel that still holds the rows and the
@@ -24,11 +23,11 @@ std::unique_ptr<CDib> PanelPicture(const CBattlePicker::Layout& layout) {
 
 }  // namespace
 
-std::unique_ptr<CDib> PickerRowText(const std::string& text, const CDib& refer, int colourX) {
+std::unique_ptr<CDib> PickerRowText(const std::string& text, const CDib& refer, int colourX, int size) {
     if (text.empty()) return nullptr;
     const std::uint8_t fore = refer.GetPixelIndex(colourX, 0);
     const std::uint8_t back = kBackIndex;
-    std::unique_ptr<CDib> picture(MakeTextImage(text, kTextSize, 0, 0, &fore, &back));
+    std::unique_ptr<CDib> picture(MakeTextImage(text, size, 0, 0, &fore, &back));
     if (!picture || !picture->HasPixels()) return nullptr;
     picture->CopyPalette(&refer);
     return picture;

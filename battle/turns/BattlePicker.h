@@ -24,10 +24,10 @@ inline constexpr int kPickerRowHeight = 12;
 inline constexpr int kPickerRowsX = 9;
 inline constexpr int kPickerRowsY = 27;
 
-// The picture of a row text, size 10 in a text colour of the reference picture (its index at
-// (colourX, 0): 200 the rows' and names' colour, 300 the melee values') on index 4, with that
-// picture's colours; null for an empty text.
-std::unique_ptr<CDib> PickerRowText(const std::string& text, const CDib& refer, int colourX = 200);
+// The picture of a row text, size 10 (or `size`) in a text colour of the reference picture (its
+// index at (colourX, 0): 200 the rows' and names' colour, 300 the melee values') on index 4, with
+// that picture's colours; null for an empty text.
+std::unique_ptr<CDib> PickerRowText(const std::string& text, const CDib& refer, int colourX = 200, int size = 10);
 // An 8-bit picture of the rows, `width` wide and 12 pixels a row (at least one), index 4 where
 // there is no text, drawn with "data\refer.bmp"; null when it cannot be made.
 std::unique_ptr<CDib> DrawRowsPicture(const std::vector<std::string>& rows, int width);

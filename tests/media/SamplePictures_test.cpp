@@ -24,11 +24,12 @@ TEST(SamplePictures, EveryPictureLoads) {
     std::vector<SampleCase> cases = {
         {"data\\button0.bmp", 800, 600, 8, false},  {"data\\button1.bmp", 800, 600, 8, false},
         {"data\\button2.bmp", 800, 600, 8, false},  {"data\\button3.bmp", 800, 600, 8, false},
-        {"data\\refer.bmp", 400, 16, 8, false},     {"data\\msg0.bmp", 660, 150, 8, false},
+        {"data\\refer.bmp", 640, 16, 8, false},     {"data\\msg0.bmp", 660, 150, 8, false},
         {"data\\texa.bmp", 64, 64, 24, false},      {"data\\Title.bmp", 800, 600, 24, false},
         {"data\\Title.jpg", 800, 600, 24, false},   {"data\\kao016.bmp", 96, 112, 24, false},
-        {"data\\unitfrm.bmp", 520, 120, 24, false}, {"data\\TacFrame.png", 800, 600, 32, true},
-        {"data\\mapmark.png", 64, 16, 32, true},
+        {"data\\unitfrm.bmp", 592, 142, 24, false}, {"data\\TacFrame.png", 800, 600, 32, true},
+        {"data\\mapmark.png", 64, 16, 32, true},    {"data\\status.bmp", 44 * 16, 16, 8, false},
+        {"data\\allmapbg.png", 199, 202, 32, true},
     };
     for (int i = 0; i < 9; ++i) cases.push_back({"data\\tokei" + std::to_string(i) + ".bmp", 32, 32, 24, false});
     for (const SampleCase& c : cases) {
@@ -48,12 +49,17 @@ TEST(SamplePictures, EveryPictureLoads) {
     ASSERT_EQ(refer.Load("data\\refer.bmp"), 1);
     EXPECT_EQ(refer.GetPixelIndex(200, 0), 255);        // text colour
     EXPECT_EQ(refer.GetPixelIndex(300, 0), 82);         // text-window colour
+    EXPECT_EQ(refer.GetPixelIndex(550, 0), 249);        // the minimap's found enemies
     EXPECT_EQ(refer.GetColorTable()[4 * 4 + 2], 0xFF);  // index 4: magenta
     ASSERT_EQ(clock.Load("data\\tokei3.bmp"), 1);
     EXPECT_EQ(clock.GetPixelRGB(0, 0), 0xFF00FFu);  // the key colour at (0, 0)
     ASSERT_EQ(frame.Load("data\\TacFrame.png"), 1);
     EXPECT_EQ(frame.GetAlphaPlane()[300 * 800 + 400], 0);  // the map shows through the middle
     EXPECT_EQ(frame.GetPixelRGB(450, 540), 0x1E233Cu);     // the status picture
+    CDib panel;
+    ASSERT_EQ(panel.Load("data\\unitfrm.bmp"), 1);
+    EXPECT_EQ(panel.GetPixelRGB(591, 141), 0xFF00FFu);  // the see-through colour at the corner
+    EXPECT_EQ(panel.GetPixelRGB(560, 100), 0xFF00FFu);  // where the battle map's buttons lie
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ void WriteNumberedPictures(const fs::path& root) {
     for (int n = 0; n <= 7; ++n) tools::WriteRgbBmp(data / Number("Card%02d.bmp", n), Card(n));
     // Every face a character shows, with its three expressions; portraits for the party.
     const CharacterRows characters = BuiltInCharacterTable();
-    std::set<int> faces{16};  // the message box's face when no speaker is given
+    std::set<int> faces{0, 16};  // the status panel's face of no partner; the message box's without a speaker
     for (std::size_t row = 1; row < characters.size(); ++row) {
         const CharacterRecord& r = characters[row];
         if (r.face != 0) faces.insert(r.face);
