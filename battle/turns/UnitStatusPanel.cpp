@@ -258,16 +258,16 @@ void CUnitStatusPanel::DrawLines(const UnitRecord& unit) {
     const auto single = [&](int x, int y, const char* format, const char* hidden, int a) {
         DrawText(x, y, own ? Format(format, a) : std::string(hidden), false);
     };
-    pair(255, 70, "%3d/%3d", "???/???", unit.ap, unit.maxAp);
-    pair(255, 84, "%3d/%3d", "???/???", unit.pp, unit.maxPp);
-    pair(255, 98, "%4d/%4d", "????/????", unit.supply, machine.supply);
+    pair(255, 70, "%3d/%3d", "?\?\?/?\?\?", unit.ap, unit.maxAp);
+    pair(255, 84, "%3d/%3d", "?\?\?/?\?\?", unit.pp, unit.maxPp);
+    pair(255, 98, "%4d/%4d", "?\?\?\?/?\?\?\?", unit.supply, machine.supply);
     DrawText(255, 112, Format2("%3d/%3d", unit.hp, unit.maxHp), false);
-    single(255, 126, "%2dHEX", "??HEX", own ? units.ValueSenWisTenth(unit) : 0);
-    pair(361, 70, "%3d/%3d", "???/???", unit.optionPoints[0], own ? units.PairStatStrAgi(unit) : 0);
-    pair(361, 84, "%3d/%3d", "???/???", unit.optionPoints[1], own ? units.PairStatSenStr(unit) : 0);
-    pair(361, 98, "%3d/%3d", "???/???", unit.optionPoints[2], own ? units.PairStatAgiStr(unit) : 0);
-    single(377, 112, "%2d", "??", own ? units.ValueWisSpi(unit) : 0);
-    single(377, 126, "%2d", "??", own ? units.ValuePieSpi(unit) : 0);
+    single(255, 126, "%2dHEX", "?\?HEX", own ? units.ValueSenWisTenth(unit) : 0);
+    pair(361, 70, "%3d/%3d", "?\?\?/?\?\?", unit.optionPoints[0], own ? units.PairStatStrAgi(unit) : 0);
+    pair(361, 84, "%3d/%3d", "?\?\?/?\?\?", unit.optionPoints[1], own ? units.PairStatSenStr(unit) : 0);
+    pair(361, 98, "%3d/%3d", "?\?\?/?\?\?", unit.optionPoints[2], own ? units.PairStatAgiStr(unit) : 0);
+    single(377, 112, "%2d", "?\?", own ? units.ValueWisSpi(unit) : 0);
+    single(377, 126, "%2d", "?\?", own ? units.ValuePieSpi(unit) : 0);
 }
 
 void CUnitStatusPanel::DrawConditions(const UnitRecord& unit) {
