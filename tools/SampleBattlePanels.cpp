@@ -50,6 +50,14 @@ constexpr PanelButton kButtons[] = {
     {384, 536, 120, 18, "以後反応しない", nullptr},
     {420, 463, 40, 18, "結果", nullptr},
     {420, 445, 40, 18, "閉じる", nullptr},
+    // The battle map's buttons: end of the turn, retreat, tactics information, system menu and
+    // the two turns of the view.
+    {0, 445, 64, 18, "ターン終了", nullptr},
+    {0, 463, 64, 18, "撤退", nullptr},
+    {0, 481, 64, 18, "作戦情報", nullptr},
+    {0, 499, 64, 18, "システム", nullptr},
+    {192, 445, 36, 36, "左へ", "回転"},
+    {192, 481, 36, 36, "右へ", "回転"},
 };
 
 // Two label lines one under the other, centred on each other.
@@ -293,6 +301,16 @@ Indexed StatusIcons() {
     return out;
 }
 
+// "data\TacInf.bmp": the tactics information panel, its title under the tabs' row, the page's
+// text area (the text box lies over it) and room for the close button.
+Rgba TacticsInfoPanel() {
+    Rgba c = Panel(332, 280);
+    c.Rect(12, 34, 320, 35, Px(kGoldDark));
+    Inset(c, 38, 54, 294, 234);
+    Text(c, "作戦情報", kHeadingSize, 12, 38, kHeading);
+    return c;
+}
+
 // "data\allmapbg.png": the minimap's ground, a dark plate in a gold frame, 199 x 202.
 Rgba MinimapBackground() {
     Rgba c = Panel(199, 202);
@@ -341,6 +359,7 @@ void WriteSampleBattleScreen(const fs::path& root) {
     icons.palette = UiPalette();
     WriteFileBytes(data / "status.bmp", WriteBmp(icons));
     WriteRgbaPng(data / "allmapbg.png", MinimapBackground());
+    WriteRgbBmp(data / "TacInf.bmp", TacticsInfoPanel());
 }
 
 }  // namespace tools

@@ -29,7 +29,8 @@ void DrawBattlePanelButtons(Indexed& buttons);
 void WriteSampleBattlePanels(const std::filesystem::path& root, const std::vector<PanelPortrait>& portraits);
 
 // Writes the battle screen's lower panel pictures below root/data: the unit status frame
-// "unitfrm.bmp", its condition icons "status.bmp" and the minimap's ground "allmapbg.png".
+// "unitfrm.bmp", its condition icons "status.bmp", the minimap's ground "allmapbg.png" and the
+// tactics information panel "TacInf.bmp".
 void WriteSampleBattleScreen(const std::filesystem::path& root);
 
 }  // namespace tools

@@ -8,24 +8,22 @@
 #include "battle/turns/BattlePanelServices.h"
 #include "battle/turns/BattleWindowServices.h"
 #include "battle/turns/PlayerAimServices.h"
+#include "battle/turns/TacticsScreen.h"
 #include "battle/turns/UnitStatusPanel.h"
 #include "render/QZDraw.h"
 
 void ConnectBattleServices(MainWindow& window) {
     BattleServices& s = TheBattleServices();
     ConnectBattleWindows(window);
-    // The reaction dialogs, the pickers of the other side's turn and the melee exchange. The
-    // battle map's screen would take the map controls the reaction panels repeat; until it
-    // exists they repeat none.
-    ConnectBattlePanels(s, nullptr);
+    // The reaction dialogs, the pickers of the other side's turn and the melee exchange; the
+    // reaction panels repeat the battle map's controls for its screen.
+    ConnectBattlePanels(s, window.m_tactics);
     // The player's magic and combat-option commands.
     ConnectPlayerAims();
 
-    // The view moved onto a cell with a frame drawn at once, as the battle map's screen does it.
-    s.scrollToCell = [](int column, int row) {
-        if (!g_draw) return;
-        g_draw->Camera().MoveTo(static_cast<float>(column), static_cast<float>(row));
-        g_draw->Update();
+    // The view moved onto a cell with a frame drawn at once, by the battle map's screen.
+    s.scrollToCell = [&window](int column, int row) {
+        if (window.m_tactics) window.m_tactics->ScrollToCell({column, row});
     };
 
     // The unit status panel and the minimap, once the battle's map has made them.

@@ -18,6 +18,7 @@
 #include "battle/turns/ArriveWindow.h"
 #include "battle/turns/EnemyWindow.h"
 #include "battle/turns/PlayerWindow.h"
+#include "battle/turns/TacticsScreen.h"
 #include "battle/turns/UnitStatusPanel.h"
 #include "campaign/SaveFile.h"
 #include "campaign/SaveImage.h"
@@ -102,6 +103,7 @@ void GameAssembly::EndTactics(MainWindow& window) {
     if (window.m_scenarioControl != nullptr) window.m_scenarioControl->OnClose();
     Delete(window.m_scenarioControl);
     DeleteBattlePanels(window);
+    Delete(window.m_tactics);
     Delete(window.m_mapMarkPicture);
     Delete(window.m_statusPicture);
     Delete(g_battleSoundSettings);

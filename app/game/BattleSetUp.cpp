@@ -26,6 +26,7 @@
 #include "battle/turns/ArriveWindow.h"
 #include "battle/turns/EnemyWindow.h"
 #include "battle/turns/PlayerWindow.h"
+#include "battle/turns/TacticsScreen.h"
 #include "campaign/SaveImage.h"
 #include "campaign/ScenarioControl.h"
 #include "campaign/ScenarioHostServices.h"
@@ -194,6 +195,7 @@ bool CreateBattleObjects(MainWindow& window) {
     window.m_clockStrip = LoadClockStrip();
     window.m_hexMap = new CHexMap(&TheTacticalMap());
     window.m_gameControl = new GameControl(&window);
+    window.m_tactics = new CTacticsScreen(&window);
     const bool created = CreateWindowOf(window, window.m_arriveWindow, "Arrive Window Create Failed") &&
                          CreateWindowOf(window, window.m_playerWindow, "Player Window Create Failed") &&
                          CreateWindowOf(window, window.m_enemyWindow, "Enemy Window Create Failed");
