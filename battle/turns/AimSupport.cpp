@@ -21,7 +21,7 @@ void CellCounters::Set(int x, int y, int count, int number) {
     } else {
         it->count = count;
     }
-    if (show) show(x, y, number);
+    if (show) show(x, y, count, number);
 }
 
 void CellCounters::Remove(int x, int y) {

@@ -39,8 +39,8 @@ struct AimDialogs {
 };
 
 // The counters on picked cells: one marker {x, y, count} per cell, each shown as a number over
-// its cell through `show` and taken off through `remove` (the draw system's numbers in a
-// battle; empty entries show nothing).
+// its cell through `show` and taken off through `remove` (in a battle the tactics screen's
+// markers and the draw system's numbers; empty entries show nothing).
 class CellCounters {
 public:
     struct Marker {
@@ -50,7 +50,7 @@ public:
         bool operator==(const Marker&) const = default;
     };
 
-    std::function<void(int x, int y, int number)> show;
+    std::function<void(int x, int y, int count, int number)> show;
     std::function<void(int x, int y)> remove;
     std::function<void()> clear;
 

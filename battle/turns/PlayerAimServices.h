@@ -24,6 +24,11 @@ struct PlayerAimServices {
 
 PlayerAimServices& ThePlayerAimServices();
 
+namespace playeraim {
+// The spell's command menu (ThePlayerAimServices().magicMenu, else the list menu).
+int MagicMenu();
+}  // namespace playeraim
+
 // The player's turn hands its magic (1006) and combat-option (1007) commands and their clicks to
 // the player window's spell and option handlers (PlayerWindowMagic.cpp, PlayerWindowOptions.cpp).
 void ConnectPlayerAims();

@@ -1,7 +1,9 @@
 // The player's magic command: the spell picked, the cells it may be aimed at marked, the clicks
 // and right clicks of its aim, and the cast (MagicAim holds the rules of each step).
+#include <cstdint>
 #include <string>
 
+#include "app/MainWindow.h"
 #include "battle/rules/BattleQueries.h"
 #include "battle/rules/BattleServices.h"
 #include "battle/rules/GameControl.h"
@@ -14,12 +16,9 @@
 #include "battle/turns/PlayerAimServices.h"
 #include "battle/turns/PlayerTurnServices.h"
 #include "battle/turns/PlayerWindow.h"
+#include "battle/turns/TacticsScreen.h"
 #include "party/tables/MagicTable.h"
 #include "render/QZDraw.h"
-
-namespace playeraim {
-int MagicMenu();
-}
 
 namespace {
 
@@ -38,16 +37,25 @@ int ChooseSpell(UnitRecord& unit) {
     return picker.Run() == 1 ? picker.choice - 1 : -1;
 }
 
-// The counters of picked cells shown as the draw system's numbers over their cells.
+// The counters of picked cells kept as the tactics screen's cell markers and shown as the draw
+// system's numbers over their cells.
+CTacticsScreen* Tactics() { return g_mainWindow != nullptr ? g_mainWindow->m_tactics : nullptr; }
+
 void ShowCountersOnTheMap(CellCounters& counters) {
     if (counters.show) return;
-    counters.show = [](int x, int y, int number) {
+    counters.show = [](int x, int y, int count, int number) {
+        if (CTacticsScreen* tactics = Tactics()) {
+            tactics->SetMarker(new CellMarker{x, y, 1, static_cast<std::uint8_t>(count)});
+        }
         if (g_draw) g_draw->NumberMarks().Set(x, y, number, -1);
     };
     counters.remove = [](int x, int y) {
+        const plat::POINT cell{x, y};
+        if (CTacticsScreen* tactics = Tactics()) tactics->RemoveMarker(&cell);
         if (g_draw) g_draw->NumberMarks().Remove(x, y);
     };
     counters.clear = [] {
+        if (CTacticsScreen* tactics = Tactics()) tactics->ClearMarkers();
         if (g_draw) g_draw->NumberMarks().Clear();
     };
 }

@@ -3,6 +3,7 @@
 // the rules of each step).
 #include <string>
 
+#include "app/MainWindow.h"
 #include "battle/rules/BattleQueries.h"
 #include "battle/rules/BattleServices.h"
 #include "battle/rules/GameControl.h"
@@ -15,6 +16,7 @@
 #include "battle/turns/PlayerAimServices.h"
 #include "battle/turns/PlayerTurnServices.h"
 #include "battle/turns/PlayerWindow.h"
+#include "battle/turns/TacticsScreen.h"
 
 namespace {
 
@@ -92,6 +94,8 @@ void PlayerWindow::UseCombatOption(UnitRecord& u, int id, int x, int y, int conf
     (void)x;
     (void)y;
     if (GameControl* control = RunningGameControl()) {
+        // The battle map's cell markers go with the option's lists.
+        if (g_mainWindow != nullptr && g_mainWindow->m_tactics != nullptr) g_mainWindow->m_tactics->ClearMarkers();
         CombatOptionAim(*control).Use(u, id, slotIndex, confirmed, &pickCounters, [] {
             const BattleServices& s = TheBattleServices();
             if (s.showStatusPanel) s.showStatusPanel();

@@ -61,7 +61,7 @@ protected:
             return answer;
         };
         dialogs.magicMenu = [this] { return menu; };
-        counters.show = [this](int x, int y, int n) { shown[{x, y}] = n; };
+        counters.show = [this](int x, int y, int, int n) { shown[{x, y}] = n; };
         counters.remove = [this](int x, int y) { shown.erase({x, y}); };
         counters.clear = [this] { shown.clear(); };
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "battle/turns/PlayerAimServices.h"
 #include "battle/turns/PlayerTurnServices.h"
 #include "battle/turns/PlayerWindow.h"
+#include "battle/turns/TacticsScreen.h"
 #include "party/tables/CombatOptionTable.h"
 #include "party/tables/MachineTable.h"
 #include "party/tables/MagicTable.h"
@@ -60,10 +62,14 @@ protected:
         a.chooseOption = [this](UnitRecord&, int) { return optionChoice; };
         TheBattleServices().showStatusPanel = [this] { ++panels; };
         player->unit = caster;
+        tactics = std::make_unique<CTacticsScreen>(mw);
+        mw->m_tactics = tactics.get();
     }
     void TearDown() override {
         ThePlayerTurnServices() = {};
         ThePlayerAimServices() = {};
+        mw->m_tactics = nullptr;
+        tactics.reset();
         testsupport::BattleTurnsTest::TearDown();
     }
 
@@ -93,6 +99,7 @@ protected:
         EXPECT_EQ(player->targetCells, nullptr);
         EXPECT_EQ(player->pickCount, 0);
         EXPECT_TRUE(player->pickCounters.Markers().empty());
+        EXPECT_EQ(tactics->MarkerCount(), 0u);
         EXPECT_EQ(MarkedCells(), 0);
     }
 
@@ -101,6 +108,7 @@ protected:
     std::vector<std::string> questions;
     int optionChoice = 0;
     int panels = 0;
+    std::unique_ptr<CTacticsScreen> tactics;
 };
 
 TEST_F(PlayerAimTest, EachAimingKindAimedAndCastWithItsCosts) {
@@ -138,7 +146,10 @@ TEST_F(PlayerAimTest, EachAimingKindAimedAndCastWithItsCosts) {
         }
         for (std::size_t i = 0; i < c.clicks.size(); ++i) {
             if (i + 1 == c.clicks.size() && kind == 2) {
-                EXPECT_EQ(player->pickCounters.Find(7, 5)->count, 2);  // the counter on the cell
+                // The counter on the cell, kept as the battle map's marker.
+                ASSERT_NE(tactics->FindMarker(7, 5), nullptr);
+                EXPECT_EQ(tactics->FindMarker(7, 5)->count, 2);
+                EXPECT_EQ(tactics->FindMarker(7, 5)->flag, 1);
             }
             Click(c.clicks[i]);
         }
@@ -217,6 +228,7 @@ TEST_F(PlayerAimTest, EachKindOfOptionAimedAndUsed) {
         caster->ap = 20;
         caster->optionPoints = {10, 10, 10};
         answers = {playerturn::kYes};
+        if (c.used) tactics->SetMarker(new CellMarker{3, 3, 1, 1});  // a use clears the map's markers
         player->ExecuteCommand(command::kCombatOption);
         if (!c.clicks.empty()) {
             EXPECT_EQ(player->pendingCommand, command::kCombatOption);
