@@ -306,7 +306,7 @@ Indexed StatusIcons() {
 Rgba TacticsInfoPanel() {
     Rgba c = Panel(332, 280);
     c.Rect(12, 34, 320, 35, Px(kGoldDark));
-    Inset(c, 38, 54, 294, 234);
+    Inset(c, 38, 54, 294, 234, kParchment);  // the page text is written in colour index 0, black
     Text(c, "作戦情報", kHeadingSize, 12, 38, kHeading);
     return c;
 }
