@@ -9,6 +9,7 @@
 #include "app/game/GameAssembly.h"
 #include "battle/rules/MapFiles.h"
 #include "battle/rules/TacticalMap.h"
+#include "campaign/ScenarioData.h"
 #include "campaign/tables/CampaignState.h"
 #include "campaign/tables/PlacePictures.h"
 #include "media/Dib.h"
@@ -55,6 +56,10 @@ bool ShowMapInBattleFrame(MainWindow& window, int n) {
 
 bool GameAssembly::DeveloperStart(MainWindow& window) {
     if (const int scenario = DeveloperRequest(kStartBattleVariable)) {
+        // No scenario select came first to load the scenario's event texts; the battle's
+        // opening event already reads them.
+        CurrentScenario = static_cast<std::uint8_t>(scenario);
+        LoadScenarioMessages();
         RestoreBattle(window, scenario, nullptr);  // as message 50001 asks for it
         return window.m_inBattle != 0;
     }

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "campaign/SaveFile.h"
 #include "campaign/SaveImage.h"
 #include "campaign/SaveNotice.h"
+#include "campaign/ScenarioData.h"
 #include "campaign/ScenarioHost.h"
 #include "campaign/tables/CampaignState.h"
 #include "campaign/tables/MissionTable.h"
@@ -456,6 +459,25 @@ TEST_F(BattleLifeCycleTest, TheDevelopersStartRunsABattleAndEndsAtTheTitle) {
     EXPECT_EQ(FileBytes(plat::UserFilePath("Command.VRC")),
               (std::vector<std::uint8_t>{0, static_cast<std::uint8_t>(won ? 0 : 1)}));
     EXPECT_EQ(ScenarioProgressTable[3].state, won ? kScenarioWon : kScenarioLost);
+}
+
+// Without a campaign no scenario select has loaded the scenario's event texts: the developer's
+// start loads them, so the battle's events show the scenario's own lines.
+TEST_F(BattleLifeCycleTest, TheDevelopersStartLoadsTheScenariosEventTexts) {
+    for (const char* scenario : {"3", "4"}) {
+        FreeScenarioMessages();
+        testsupport::ScopedEnv start(kStartBattleVariable, scenario);
+        game = std::make_unique<testsupport::HeadlessGame>();
+        ASSERT_TRUE(game->Started());
+        ASSERT_TRUE(testsupport::RunToTitle(*game)) << scenario;
+        const std::optional<std::span<const std::uint8_t>> text = ScenarioMessageText();
+        ASSERT_TRUE(text) << scenario;
+        const std::vector<std::uint8_t> file =
+            FileBytes(work.Path() / "data" / (std::string("M0") + scenario + "_mes.txt"));
+        ASSERT_FALSE(file.empty()) << scenario;
+        EXPECT_EQ(std::vector<std::uint8_t>(text->begin(), text->end()), file) << scenario;
+        game.reset();
+    }
 }
 
 // The party arrives on the drill's map by every placement mode in one phase: squads of the
