@@ -96,8 +96,10 @@ void BuildBattleFrame(MainWindow& window) {
                                        kBattleStatusArea.bottom - kBattleStatusArea.top, 24, 0);
         window.m_statusPicture->BlitRect(frame.get(), 0, 0, kBattleStatusArea, 0);
     }
-    if (window.m_frontPicture) window.m_frontPicture->Blit(frame.get(), 0, 0, 0);
-    if (window.m_backPicture) window.m_backPicture->Blit(frame.get(), 0, 0, 0);
+    // Copied raw, not drawn over what the window held: the map hole's pixels stay see-through,
+    // so the map shows there.
+    if (window.m_frontPicture && window.m_frontPicture->CopyFrom(frame.get()) == 0) window.m_frontPicture->Clear();
+    if (window.m_backPicture && window.m_backPicture->CopyFrom(frame.get()) == 0) window.m_backPicture->Clear();
     window.m_inBattle = 1;
 }
 
@@ -323,6 +325,9 @@ GameAssembly::Restore GameAssembly::RestoreOnMap(MainWindow& window, int scenari
     window.LockRenderer(0);
     BuildBattleFrame(window);
     LoadMapBackground();
+    // The frame goes to the screen before the first step: the faded-out picture would stay
+    // until something else draws, and an opening event shows over the map.
+    window.Render();
     plat::SendMessage(control.Handle(), MSG_BATTLE_STEP, static_cast<plat::WPARAM>(restored), 0);
     return Restore::started;
 }

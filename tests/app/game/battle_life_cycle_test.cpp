@@ -6,16 +6,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "app/BattleFrame.h"
 #include "app/GameParts.h"
 #include "app/GuiManager.h"
 #include "app/MainWindow.h"
@@ -45,6 +49,7 @@
 #include "campaign/tables/CampaignState.h"
 #include "campaign/tables/MissionTable.h"
 #include "campaign/tables/ScenarioProgressTable.h"
+#include "media/Dib.h"
 #include "party/tables/SquadTable.h"
 #include "platform/LittleEndian.h"
 #include "platform/MessageQueue.h"
@@ -54,6 +59,7 @@
 #include "render/QZDraw.h"
 #include "tests/app/game/EventRecordingHost.h"
 #include "tests/app/game/PassingResponder.h"
+#include "tests/render/BmpFile.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempSettingsDir.h"
@@ -254,6 +260,40 @@ TEST_F(BattleLifeCycleTest, ThePartyAndTheEnemyArriveInTheirTurns) {
     for (const std::uint8_t n : SquadTable[10].members) {  // due in turn 5
         if (n != 0) EXPECT_EQ(BattleUnitTable[n].appeared, 0) << int{n};
     }
+}
+
+// The battle's frame leaves its map hole see-through: in the player's turn the map shows
+// there, textured ground and not the black or the title the window held before the battle,
+// while the frame's own opaque pixels stand over it unchanged.
+TEST_F(BattleLifeCycleTest, TheMapShowsThroughTheBattleFramesHole) {
+    MainWindow& mw = Start();
+    StartDrill(mw);
+    RecordPhases(mw, 1);
+    ASSERT_TRUE(game->RunUntil([&] { return paused; }, std::chrono::seconds(30)));
+    const std::unique_ptr<CDib> frame = LoadBattleFrame(mw);
+    ASSERT_TRUE(frame->HasPixels());
+    g_draw->Update();
+    ASSERT_EQ(g_draw->Dll().SaveScreenShot("_battle.bmp"), 1);
+    const rendertest::BmpPicture shot = rendertest::ReadBmp("_battle.bmp");
+    ASSERT_EQ(shot.width, 800);
+    int hole = 0, holeBlack = 0, opaqueWrong = 0;
+    std::set<std::uint32_t> ground;
+    for (int y = 0; y < 600; y += 3) {
+        for (int x = 0; x < 800; x += 3) {
+            if (x >= 445 && x < 515 && y >= 530 && y < 588) continue;  // the cell status line
+            std::uint32_t p;
+            std::memcpy(&p, frame->GetRow(y) + x * 4, 4);
+            if (p >> 24 == 255) opaqueWrong += shot.At(x, y) != (p & 0xFFFFFFu);
+            if (p >> 24 != 0) continue;
+            ++hole;
+            holeBlack += shot.At(x, y) == 0;
+            ground.insert(shot.At(x, y));
+        }
+    }
+    EXPECT_GT(hole, 20000);
+    EXPECT_LT(holeBlack, hole / 20);
+    EXPECT_GT(ground.size(), 500u) << "textured ground, not a flat colour";
+    EXPECT_EQ(opaqueWrong, 0);
 }
 
 // A save taken in the player's turn and loaded later in the same battle gives back every table
