@@ -325,9 +325,6 @@ GameAssembly::Restore GameAssembly::RestoreOnMap(MainWindow& window, int scenari
     window.LockRenderer(0);
     BuildBattleFrame(window);
     LoadMapBackground();
-    // The frame goes to the screen before the first step: the faded-out picture would stay
-    // until something else draws, and an opening event shows over the map.
-    window.Render();
     plat::SendMessage(control.Handle(), MSG_BATTLE_STEP, static_cast<plat::WPARAM>(restored), 0);
     return Restore::started;
 }

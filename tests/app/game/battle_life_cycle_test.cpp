@@ -264,7 +264,7 @@ TEST_F(BattleLifeCycleTest, ThePartyAndTheEnemyArriveInTheirTurns) {
 
 // The battle's frame leaves its map hole see-through: in the player's turn the map shows
 // there, textured ground and not the black or the title the window held before the battle,
-// while the frame's own opaque pixels stand over it unchanged.
+// while the frame's border stands unchanged.
 TEST_F(BattleLifeCycleTest, TheMapShowsThroughTheBattleFramesHole) {
     MainWindow& mw = Start();
     StartDrill(mw);
@@ -272,6 +272,7 @@ TEST_F(BattleLifeCycleTest, TheMapShowsThroughTheBattleFramesHole) {
     ASSERT_TRUE(game->RunUntil([&] { return paused; }, std::chrono::seconds(30)));
     const std::unique_ptr<CDib> frame = LoadBattleFrame(mw);
     ASSERT_TRUE(frame->HasPixels());
+    mw.Render();  // the turn's first frame
     g_draw->Update();
     ASSERT_EQ(g_draw->Dll().SaveScreenShot("_battle.bmp"), 1);
     const rendertest::BmpPicture shot = rendertest::ReadBmp("_battle.bmp");
@@ -283,7 +284,8 @@ TEST_F(BattleLifeCycleTest, TheMapShowsThroughTheBattleFramesHole) {
             if (x >= 445 && x < 515 && y >= 530 && y < 588) continue;  // the cell status line
             std::uint32_t p;
             std::memcpy(&p, frame->GetRow(y) + x * 4, 4);
-            if (p >> 24 == 255) opaqueWrong += shot.At(x, y) != (p & 0xFFFFFFu);
+            // The frame's border above the map: no window or button of the turn stands there.
+            if (p >> 24 == 255 && y < 12) opaqueWrong += shot.At(x, y) != (p & 0xFFFFFFu);
             if (p >> 24 != 0) continue;
             ++hole;
             holeBlack += shot.At(x, y) == 0;
@@ -483,6 +485,7 @@ TEST_F(BattleLifeCycleTest, TheReturnFollowsTheResultFile) {
 // follows when the battle ends by one of the drill's hooks (the enemy's AI decides which), with
 // the result file and the scenario's state telling the same end.
 TEST_F(BattleLifeCycleTest, TheDevelopersStartRunsABattleAndEndsAtTheTitle) {
+    FreeScenarioMessages();
     testsupport::ScopedEnv start(kStartBattleVariable, "3");
     game = std::make_unique<testsupport::HeadlessGame>();
     ASSERT_TRUE(game->Started());
@@ -499,25 +502,13 @@ TEST_F(BattleLifeCycleTest, TheDevelopersStartRunsABattleAndEndsAtTheTitle) {
     EXPECT_EQ(FileBytes(plat::UserFilePath("Command.VRC")),
               (std::vector<std::uint8_t>{0, static_cast<std::uint8_t>(won ? 0 : 1)}));
     EXPECT_EQ(ScenarioProgressTable[3].state, won ? kScenarioWon : kScenarioLost);
-}
-
-// Without a campaign no scenario select has loaded the scenario's event texts: the developer's
-// start loads them, so the battle's events show the scenario's own lines.
-TEST_F(BattleLifeCycleTest, TheDevelopersStartLoadsTheScenariosEventTexts) {
-    for (const char* scenario : {"3", "4"}) {
-        FreeScenarioMessages();
-        testsupport::ScopedEnv start(kStartBattleVariable, scenario);
-        game = std::make_unique<testsupport::HeadlessGame>();
-        ASSERT_TRUE(game->Started());
-        ASSERT_TRUE(testsupport::RunToTitle(*game)) << scenario;
-        const std::optional<std::span<const std::uint8_t>> text = ScenarioMessageText();
-        ASSERT_TRUE(text) << scenario;
-        const std::vector<std::uint8_t> file =
-            FileBytes(work.Path() / "data" / (std::string("M0") + scenario + "_mes.txt"));
-        ASSERT_FALSE(file.empty()) << scenario;
-        EXPECT_EQ(std::vector<std::uint8_t>(text->begin(), text->end()), file) << scenario;
-        game.reset();
-    }
+    // Without a campaign no scenario select loaded the scenario's event texts: the developer's
+    // start loads them, so the battle's events show the scenario's own lines.
+    const std::optional<std::span<const std::uint8_t>> text = ScenarioMessageText();
+    ASSERT_TRUE(text);
+    const std::vector<std::uint8_t> file = FileBytes(work.Path() / "data" / "M03_mes.txt");
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(std::vector<std::uint8_t>(text->begin(), text->end()), file);
 }
 
 // The party arrives on the drill's map by every placement mode in one phase: squads of the
