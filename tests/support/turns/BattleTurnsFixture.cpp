@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "app/GuiManager.h"
+#include "app/MessageWindow.h"
 #include "app/PrivateMessages.h"
 #include "battle/turns/BattleWindowServices.h"
 #include "party/tables/SquadTable.h"
@@ -37,11 +39,31 @@ constexpr int kOkY = (600 - 150) / 2 + 175 + 122 + 10;
 
 int NoticeCloser::Hook(plat::HWND window, plat::UINT message, plat::WPARAM wParam, plat::LPARAM lParam) {
     (void)lParam;
-    if (window == m_window.Handle() && message == MSG_SHOW_NOTICE) {
+    if (window != m_window.Handle()) return 0;
+    if (message == MSG_SHOW_NOTICE) {
         notices.emplace_back(reinterpret_cast<const char*>(wParam));
         PostClick(m_window.Handle(), kOkX, kOkY);
+        return 0;
     }
+    AnswerPageWait();
     return 0;
+}
+
+// Runs on the main window's thread, where the message windows' ticks step them, so their state
+// is read between steps.
+void NoticeCloser::AnswerPageWait() {
+    if (g_guiManager == nullptr) return;
+    bool waiting = false;
+    for (const CMessageWindow* w : g_guiManager->m_messageWindows) {
+        if (w == nullptr || (w->m_state != kMessageWaitClick && w->m_state != kMessageWaitClickThenScroll)) continue;
+        waiting = true;
+        if (w == m_clickedWindow && w->m_clickMark == m_clickedMark) continue;
+        m_clickedWindow = w;
+        m_clickedMark = w->m_clickMark;
+        PostClick(m_window.Handle(), kOkX, kOkY);
+    }
+    // Between waits nothing is remembered, so a later window at the same address is clicked too.
+    if (!waiting) m_clickedWindow = nullptr;
 }
 
 void BattleTurnsTest::SetUp() {

@@ -24,7 +24,8 @@
 namespace testsupport {
 
 // Sees the main window's messages first: writes down each notice's text and posts the click on
-// the notice's OK button that ends it.
+// the notice's OK button that ends it. A text that stops at a page wait ("@") drops the clicks
+// already queued when the wait begins, so each such wait gets one click of its own once it waits.
 class NoticeCloser : public CHookClient {
 public:
     explicit NoticeCloser(MainWindow& window) : m_window(window) {}
@@ -33,7 +34,12 @@ public:
     std::vector<std::string> notices;
 
 private:
+    void AnswerPageWait();
+
     MainWindow& m_window;
+    // The wait last clicked: its window (compared, never used) and the click count it began at.
+    const void* m_clickedWindow = nullptr;
+    int m_clickedMark = 0;
 };
 
 class BattleTurnsTest : public SampleGameTest {
