@@ -38,9 +38,17 @@ struct PanelButton {
     const char* line2;  // a second line, or null
 };
 
-// The faces the panels cut: hide, combat option, pass, weapon, magic, the reacting unit's pass and
-// no-more-reactions, and the melee exchange's result and close.
+// The faces the panels cut: the weapon screens' ammunition exchange and load, toward the acting
+// unit and toward its partner, OK and back to the start (cancel is the pass face); hide, combat
+// option, pass, weapon, magic, the reacting unit's pass and no-more-reactions, and the melee
+// exchange's result and close. Later faces are drawn over the last frames of earlier ones.
 constexpr PanelButton kButtons[] = {
+    {300, 445, 40, 18, "交換", nullptr},
+    {300, 463, 40, 18, "装填", nullptr},
+    {300, 481, 40, 18, "←", nullptr},
+    {300, 499, 40, 18, "→", nullptr},
+    {0, 535, 64, 18, "決定", nullptr},
+    {0, 553, 64, 18, "元に戻す", nullptr},
     {0, 571, 64, 18, "隠れる", nullptr},
     {192, 553, 64, 36, "戦闘", "オプション"},
     {0, 517, 64, 18, "パス", nullptr},
@@ -177,6 +185,43 @@ Rgba RinkiSel() {
     Rgba c = Panel(150, 145);
     Inset(c, 10, 10, 130, 82);
     Track(c, 132, 22, 48);
+    return c;
+}
+
+// ---- the weapon screens
+
+// The weapon change screen: the right and left hand lines, the stowed items, AP and cost.
+Rgba WeaponChange() {
+    Rgba c = Panel(276, 210);
+    Text(c, "右手", kHeadingSize, 10, 6, kHeading);
+    Text(c, "左手", kHeadingSize, 10, 33, kHeading);
+    Text(c, "格納", kHeadingSize, 10, 59, kHeading);
+    Text(c, "武器変更", kHeadingSize, 200, 2, 0xFFFFFF);
+    Inset(c, 10, 19, 160, 31);
+    Inset(c, 10, 45, 160, 57);
+    Inset(c, 10, 71, 160, 167);
+    Text(c, "残りAP", kHeadingSize, 180, 100, kHeading);
+    Text(c, "消費AP", kHeadingSize, 180, 143, kHeading);
+    Inset(c, 226, 99, 246, 111);
+    Inset(c, 226, 142, 246, 154);
+    return c;
+}
+
+// The weapon exchange screen: the acting unit's eight slots on the left, its partner's on the
+// right, each side's AP and the cost between them.
+Rgba WeaponExchange() {
+    Rgba c = Panel(304, 180);
+    Text(c, "自機", kHeadingSize, 10, 8, kHeading);
+    Text(c, "相手", kHeadingSize, 180, 8, kHeading);
+    Text(c, "武装交換", kHeadingSize, 126, 8, 0xFFFFFF);
+    Inset(c, 10, 23, 130, 119);
+    Inset(c, 180, 23, 300, 119);
+    Text(c, "AP", kHeadingSize, 38, 130, kHeading);
+    Text(c, "消費", kHeadingSize, 118, 130, kHeading);
+    Text(c, "AP", kHeadingSize, 256, 130, kHeading);
+    Inset(c, 15, 129, 35, 141);
+    Inset(c, 142, 129, 162, 141);
+    Inset(c, 270, 129, 290, 141);
     return c;
 }
 
@@ -344,6 +389,8 @@ void WriteSampleBattlePanels(const fs::path& root, const std::vector<PanelPortra
     WriteRgbBmp(data / "Rinkiwm.bmp", RinkiWm());
     WriteRgbBmp(data / "CAtkDlg.bmp", MeleeFrame());
     WriteRgbBmp(data / "HPBar.bmp", HpBars());
+    WriteRgbBmp(data / "WepChg.bmp", WeaponChange());
+    WriteRgbBmp(data / "WepexChg.bmp", WeaponExchange());
     WriteRgbBmp(data / "Unit.bmp", Portraits(portraits));
 }
 

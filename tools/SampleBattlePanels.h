@@ -1,7 +1,7 @@
 // The sample pictures of the battle's small panels: the three reaction panels, the four pickers'
-// panels with their column headings, the melee exchange's frame, hit-point bars and machine
-// portraits, the unit status panel's frame and condition icons, the minimap's ground, and the
-// panels' labelled buttons in the control picture "data\button1.bmp".
+// panels with their column headings, the two weapon screens, the melee exchange's frame,
+// hit-point bars and machine portraits, the unit status panel's frame and condition icons, the
+// minimap's ground, and the panels' labelled buttons in the control picture "data\button1.bmp".
 #pragma once
 
 #include <filesystem>

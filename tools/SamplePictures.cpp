@@ -84,6 +84,7 @@ Indexed Refer() {
     c.px[200] = 255;  // (200, 0): text colour index
     c.px[300] = 82;   // (300, 0): text-window colour index, the minimap's own units
     c.px[550] = 249;  // (550, 0): the minimap's found enemies, red
+    c.px[600] = 30;   // (600, 0): the background of a selected line
     return c;
 }
 

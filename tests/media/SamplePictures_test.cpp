@@ -50,6 +50,7 @@ TEST(SamplePictures, EveryPictureLoads) {
     EXPECT_EQ(refer.GetPixelIndex(200, 0), 255);        // text colour
     EXPECT_EQ(refer.GetPixelIndex(300, 0), 82);         // text-window colour
     EXPECT_EQ(refer.GetPixelIndex(550, 0), 249);        // the minimap's found enemies
+    EXPECT_EQ(refer.GetPixelIndex(600, 0), 30);         // a selected line's background
     EXPECT_EQ(refer.GetColorTable()[4 * 4 + 2], 0xFF);  // index 4: magenta
     ASSERT_EQ(clock.Load("data\\tokei3.bmp"), 1);
     EXPECT_EQ(clock.GetPixelRGB(0, 0), 0xFF00FFu);  // the key colour at (0, 0)

@@ -13,12 +13,15 @@
 
 #include "battle/rules/BattleQueries.h"
 #include "battle/rules/UnitData.h"
+#include "tests/battle/turns/WeaponTestRows.h"
 #include "tests/support/battle/BattleFixture.h"
 
 namespace {
 
 using testsupport::kTestPlayerFlyer;
 using testsupport::kTestPlayerMachine;
+using weapontest::Put;
+using weapontest::Row;
 
 // Weapon ids of the tests; ids 1, 4, 9, 13 and 15 are named by their number.
 constexpr std::uint8_t kSword = 1;      // cost 3, held in a hand
@@ -36,17 +39,6 @@ constexpr std::uint8_t kBolts = 125;
 constexpr char kArrowsName[] = "\x96\xEE\x28\x8B\x7C\x29";  // 矢(弓)
 constexpr char kUnequip[] = "           \x91\x95\x94\xf5\x89\xf0\x8f\x9c           ";
 constexpr char kDiscard[] = "           \x91\x95\x94\xf5\x94\x6a\x8a\xfc           ";
-
-void Row(std::uint8_t id, std::uint8_t kind, std::uint8_t cost, std::uint8_t hand, std::uint8_t durability = 2,
-         std::uint8_t weight = 0) {
-    WeaponRecord& w = WeaponTable[id];
-    w.id = id;
-    w.kind = kind;
-    w.cost = cost;
-    w.initialHand = hand;
-    w.durability = durability;
-    w.weight = weight;
-}
 
 class WeaponWorkTest : public ::testing::Test {
 protected:
@@ -66,16 +58,6 @@ protected:
         ally = &f.Place(2, kTestPlayerFlyer, 3, 4);
     }
 
-    static void Put(UnitRecord& u, int slot, std::uint8_t weapon, std::uint8_t hand, std::uint8_t count = 0,
-                    std::uint8_t loaded = 0) {
-        WeaponSlot& s = u.weapons[static_cast<std::size_t>(slot)];
-        s = {};
-        s.weapon = weapon;
-        s.durability = 2;
-        s.hand = hand;
-        s.ammunition = count;
-        s.attachment = loaded;
-    }
     static std::vector<int> Hands(const UnitRecord& u) {
         std::vector<int> hands;
         for (int s = 0; s < kWeaponScreenSlots; ++s) hands.push_back(u.weapons[static_cast<std::size_t>(s)].hand);
