@@ -8,8 +8,10 @@
 #include "battle/turns/BattlePanelServices.h"
 #include "battle/turns/BattleWindowServices.h"
 #include "battle/turns/PlayerAimServices.h"
+#include "battle/turns/PlayerTurnServices.h"
 #include "battle/turns/TacticsScreen.h"
 #include "battle/turns/UnitStatusPanel.h"
+#include "battle/turns/WeaponScreens.h"
 #include "render/QZDraw.h"
 
 void ConnectBattleServices(MainWindow& window) {
@@ -20,6 +22,12 @@ void ConnectBattleServices(MainWindow& window) {
     ConnectBattlePanels(s, window.m_tactics);
     // The player's magic and combat-option commands.
     ConnectPlayerAims();
+    // The player's weapon change and hand-over commands run their screens.
+    PlayerTurnServices& turn = ThePlayerTurnServices();
+    turn.weaponChange = [](UnitRecord& unit) { return RunWeaponChangeScreen(unit) == 1 ? 1 : 0; };
+    turn.weaponExchange = [](UnitRecord& unit, UnitRecord& ally) {
+        return RunWeaponExchangeScreen(unit, ally) == 1 ? 1 : 0;
+    };
 
     // The view moved onto a cell with a frame drawn at once, by the battle map's screen.
     s.scrollToCell = [&window](int column, int row) {
@@ -68,6 +76,8 @@ void DisconnectBattleServices() {
     DisconnectBattleWindows();
     DisconnectBattlePanels(s);
     DisconnectPlayerAims();
+    ThePlayerTurnServices().weaponChange = nullptr;
+    ThePlayerTurnServices().weaponExchange = nullptr;
     s.scrollToCell = nullptr;
     s.showStatusPanel = nullptr;
     s.showUnitInPanel = nullptr;

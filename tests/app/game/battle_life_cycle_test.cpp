@@ -39,6 +39,7 @@
 #include "battle/turns/AnimationWindow.h"
 #include "battle/turns/ArriveWindow.h"
 #include "battle/turns/EnemyWindow.h"
+#include "battle/turns/PlayerTurnServices.h"
 #include "battle/turns/PlayerWindow.h"
 #include "campaign/BattleSave.h"
 #include "campaign/SaveFile.h"
@@ -417,6 +418,32 @@ TEST_F(BattleLifeCycleTest, TheEndOfABattleWritesTheResultAndTheImage) {
         ASSERT_EQ(ApplySaveBlock(*image), 1);
         EXPECT_EQ(g_savedBattleTurn, 9 + result);
     }
+}
+
+// While a battle runs, the player's weapon change and hand-over commands reach their screens;
+// once it ended they reach nothing. A screen that cannot open (no layer left) answers as
+// cancelled: nothing changed.
+TEST_F(BattleLifeCycleTest, TheWeaponCommandsReachTheirScreensWhileABattleRuns) {
+    MainWindow& mw = Start();
+    const PlayerTurnServices& turn = ThePlayerTurnServices();
+    EXPECT_FALSE(turn.weaponChange);
+    EXPECT_FALSE(turn.weaponExchange);
+    StartDrill(mw);
+    ASSERT_TRUE(turn.weaponChange);
+    ASSERT_TRUE(turn.weaponExchange);
+    const int layers = mw.m_layerCount;
+    mw.m_layerCount = MainWindow::kMaxLayers;
+    UnitRecord& a = BattleUnitTable[1];
+    UnitRecord& b = BattleUnitTable[2];
+    const UnitRecord beforeA = a, beforeB = b;
+    EXPECT_EQ(turn.weaponChange(a), 0);
+    EXPECT_EQ(turn.weaponExchange(a, b), 0);
+    EXPECT_EQ(a, beforeA);
+    EXPECT_EQ(b, beforeB);
+    mw.m_layerCount = layers;
+    mw.EndTactics();
+    EXPECT_FALSE(turn.weaponChange);
+    EXPECT_FALSE(turn.weaponExchange);
 }
 
 // The return from a battle by what the result file holds.
