@@ -32,7 +32,8 @@ struct PlayerTurnServices {
     std::function<void(PlayerWindow& window, int command, plat::POINT cell, int right)> commandClick;
 
     // ---- the battle map's screen
-    // The battle map's buttons put back for the player's turn. Empty: nothing.
+    // The battle map's buttons put back for the player's turn. Empty: the tactics screen's own
+    // (CTacticsScreen::AddTacticsButtons), when there is one.
     std::function<void()> addTacticsButtons;
 
     // ---- the turn's own dialogs

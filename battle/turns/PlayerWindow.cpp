@@ -10,6 +10,8 @@
 #include "battle/rules/UnitData.h"
 #include "battle/rules/UnitRecord.h"
 #include "battle/turns/PlayerTurnServices.h"
+#include "battle/turns/TacticsScreen.h"
+#include "battle/turns/UnitStatusPanel.h"
 #include "media/MessageText.h"
 #include "platform/MessageQueue.h"
 
@@ -42,7 +44,11 @@ void PlayerWindow::StartTurn() {
     if (s.showStatusPanel) s.showStatusPanel();
     ShowNotice(GetMessageText(kTextPlayerTurn).c_str());
     phaseActive = 1;
-    if (const auto& add = ThePlayerTurnServices().addTacticsButtons) add();
+    if (const auto& add = ThePlayerTurnServices().addTacticsButtons) {
+        add();
+    } else if (g_mainWindow != nullptr && g_mainWindow->m_tactics != nullptr) {
+        g_mainWindow->m_tactics->AddTacticsButtons();
+    }
 }
 
 void PlayerWindow::EndPhase() {
@@ -188,6 +194,8 @@ void PlayerWindow::FinishScenarioCommand(int result, bool fromStart) {
 }
 
 void PlayerWindow::ReshowUnit(UnitRecord& shown) const {
+    // The panel ignores the unit it already shows: forgotten first, it draws it afresh.
+    if (g_mainWindow != nullptr && g_mainWindow->m_statusPanel != nullptr) g_mainWindow->m_statusPanel->Forget();
     if (const auto& show = TheBattleServices().showUnitInPanel) show(shown);
 }
 
