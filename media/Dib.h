@@ -149,7 +149,6 @@ private:
     void KeyPixels(const CDib& source, const Clip& c, std::uint32_t colorKey, bool opaqueAlpha);
     void AlphaPixels(const CDib& source, const Clip& c);
     void BlendPixels(const CDib& source, const Clip& c, int opacity);
-    void ApplyRop(int px, int py, int rop, std::uint32_t color);
     void DrawShape(int x1, int y1, int x2, int y2, int rop, std::uint32_t color, int mode);
     bool AllocateBits(int w, int h, int bitCount);
 

@@ -1,6 +1,7 @@
 // Lines, outlines and filled rectangles with raster operations, and the two line steppers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -101,6 +102,97 @@ TEST(Draw, RasterOperations) {
         dibtest::Fill(*d8, 0xF0);
         d8->DrawIndexed(0, 0, 1, 1, c.rop, 0x55, kDrawFilled);
         EXPECT_EQ(Get(*d8, 0, 0), c.want & 0xFF);
+    }
+}
+
+// Every shape with every raster operation over a picture whose bytes all differ (padding too):
+// each pixel the shape covers n times is the operation applied n times to what it held, every
+// other byte is left as it was, and the 32-bit alpha byte stays.
+TEST(Draw, ShapesWithRasterOperationsChangeOnlyTheCoveredPixels) {
+    struct Shape {
+        const char* name;
+        int x1, y1, x2, y2, mode;
+    };
+    const Shape shapes[] = {
+        {"filled", 2, 3, 9, 7, kDrawFilled},
+        {"filled and clamped on three sides", -4, 5, 40, 40, kDrawFilled},
+        {"filled wholly left of the picture", -9, 2, -3, 6, kDrawFilled},
+        {"outline", 8, 1, 1, 6, kDrawOutline},
+        {"outline clamped", -2, -2, 5, 20, kDrawOutline},
+        {"line, x longer", 0, 8, 12, 2, kDrawLine},
+        {"line, y longer, clamped", 11, -3, 4, 30, kDrawLine},
+        {"horizontal", 12, 4, 1, 4, kDrawFilled},
+        {"vertical below the picture", 5, 12, 5, 30, kDrawOutline},
+        {"a point", 6, 6, 6, 6, kDrawFilled},
+        {"unknown mode", 1, 1, 6, 6, 5},
+    };
+    constexpr int kW = 13, kH = 11;
+    // Each operation with what it makes of a byte v and the colour's byte c.
+    struct Op {
+        int rop;
+        std::uint8_t (*apply)(std::uint8_t v, std::uint8_t c);
+    };
+    const Op ops[] = {
+        {kRopSet, [](std::uint8_t, std::uint8_t c) { return c; }},
+        {kRopBlack, [](std::uint8_t, std::uint8_t) { return std::uint8_t{0}; }},
+        {kRopAnd, [](std::uint8_t v, std::uint8_t c) { return static_cast<std::uint8_t>(v & c); }},
+        {kRopOr, [](std::uint8_t v, std::uint8_t c) { return static_cast<std::uint8_t>(v | c); }},
+        {kRopXor, [](std::uint8_t v, std::uint8_t c) { return static_cast<std::uint8_t>(v ^ c); }},
+        {9, [](std::uint8_t v, std::uint8_t) { return v; }},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        // How often the shape covers each pixel: lines and filled areas once, an outline's
+        // corners twice (its rows and columns are drawn apart).
+        int count[kH][kW] = {};
+        const int cx1 = std::clamp(s.x1, 0, kW - 1), cx2 = std::clamp(s.x2, 0, kW - 1);
+        const int cy1 = std::clamp(s.y1, 0, kH - 1), cy2 = std::clamp(s.y2, 0, kH - 1);
+        const int left = std::min(cx1, cx2), right = std::max(cx1, cx2);
+        const int top = std::min(cy1, cy2), bottom = std::max(cy1, cy2);
+        const bool straight = cx1 == cx2 || cy1 == cy2;
+        if (s.mode == kDrawLine && !straight) {
+            // The stepped line's pixels are pinned by the shape table above.
+            auto blank = Make(kW, kH, 8);
+            blank->DrawIndexed(s.x1, s.y1, s.x2, s.y2, kRopSet, 1, kDrawLine);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) count[y][x] = blank->GetPixelIndex(x, y);
+        } else if (s.mode == kDrawOutline && !straight) {
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x)
+                    count[y][x] = (y == top) + (y == bottom) + (x == left) + (x == right);
+        } else if (straight || s.mode == kDrawFilled) {
+            for (int y = top; y <= bottom; ++y)
+                for (int x = left; x <= right; ++x) count[y][x] = 1;
+        }
+        for (const Op& op : ops) {
+            for (const int bits : {8, 24, 32}) {
+                SCOPED_TRACE(testing::Message() << "rop " << op.rop << ", " << bits << " bits");
+                auto d = Make(kW, kH, bits);
+                dibtest::FillPattern(*d);
+                const std::vector<std::uint8_t> before = dibtest::Snapshot(*d);
+                const std::uint32_t color = 0x5AC31E;
+                if (bits == 8) {
+                    d->DrawIndexed(s.x1, s.y1, s.x2, s.y2, op.rop, 0xC3, s.mode);
+                } else {
+                    d->DrawRGB(s.x1, s.y1, s.x2, s.y2, op.rop, color, s.mode);
+                }
+                std::vector<std::uint8_t> want = before;
+                const int bytes = bits / 8;
+                const std::size_t stride = d->GetRowBytes();
+                for (int y = 0; y < kH; ++y) {
+                    for (int x = 0; x < kW; ++x) {
+                        // Rows are stored bottom-up; 8-bit pictures take the index 0xC3.
+                        const std::size_t at = stride * static_cast<std::size_t>(kH - 1 - y) +
+                                               static_cast<std::size_t>(x) * static_cast<std::size_t>(bytes);
+                        for (int b = 0; b < std::min(bytes, 3); ++b) {
+                            const std::uint8_t c = bits == 8 ? 0xC3 : static_cast<std::uint8_t>(color >> (8 * b));
+                            for (int n = 0; n < count[y][x]; ++n) want[at + b] = op.apply(want[at + b], c);
+                        }
+                    }
+                }
+                EXPECT_EQ(dibtest::Snapshot(*d), want);
+            }
+        }
     }
 }
 
