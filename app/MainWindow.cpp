@@ -134,7 +134,9 @@ int MainWindow::OnCreate() {
         FreeSoundAndTexts();
         return -1;
     }
-    // Mouse picking on the battle map is switched on here once the picking object exists.
+    // The cell under the cursor is picked from now on; the hovered id stays "off" until a map
+    // is shown, and every click on the battle map asks it for its cell.
+    m_draw->MousePick().SetEnabled(1);
 
     InstallMessageWindowHost(this);
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -30,6 +31,7 @@
 #include "app/game/DeveloperStart.h"
 #include "app/game/GameAssembly.h"
 #include "battle/rules/BattleBlock.h"
+#include "battle/rules/BattleQueries.h"
 #include "battle/rules/BattleServices.h"
 #include "battle/rules/GameControl.h"
 #include "battle/rules/HexMap.h"
@@ -41,6 +43,7 @@
 #include "battle/turns/EnemyWindow.h"
 #include "battle/turns/PlayerTurnServices.h"
 #include "battle/turns/PlayerWindow.h"
+#include "battle/turns/TacticsScreen.h"
 #include "campaign/BattleSave.h"
 #include "campaign/SaveFile.h"
 #include "campaign/SaveImage.h"
@@ -52,6 +55,7 @@
 #include "campaign/tables/ScenarioProgressTable.h"
 #include "media/Dib.h"
 #include "party/tables/SquadTable.h"
+#include "platform/Input.h"
 #include "platform/LittleEndian.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
@@ -297,6 +301,58 @@ TEST_F(BattleLifeCycleTest, TheMapShowsThroughTheBattleFramesHole) {
     EXPECT_LT(holeBlack, hole / 20);
     EXPECT_GT(ground.size(), 500u) << "textured ground, not a flat colour";
     EXPECT_EQ(opaqueWrong, 0);
+}
+
+// In the player's turn the cursor over the map picks the cell under it, so that a click on a
+// unit of the party (as a player makes it, pressed and released over the map) opens that unit's
+// command menu. Before a map is shown nothing is picked.
+TEST_F(BattleLifeCycleTest, TheCursorOverTheMapPicksItsCellAndAClickOnAPartyUnitOpensItsMenu) {
+    MainWindow& mw = Start();
+    CMousePick& pick = g_draw->MousePick();
+    EXPECT_EQ(pick.Hovered(), -1) << "no map shown yet";
+    StartDrill(mw);
+    RecordPhases(mw, 1);
+    ASSERT_TRUE(game->RunUntil([&] { return paused; }, std::chrono::seconds(30)));
+    g_draw->Update();  // the turn's first frame lays the map out
+
+    std::set<int> picked;
+    std::map<int, plat::POINT> pointOf;
+    for (int y = 40; y < 418; y += 6)
+        for (int x = 40; x < 768; x += 6) {
+            plat::SetCursorClientPos({x, y});
+            pick.Update();
+            const int id = pick.Hovered();
+            if (id <= 0) continue;
+            picked.insert(id);
+            pointOf.emplace(id, plat::POINT{x, y});
+        }
+    EXPECT_GT(picked.size(), 100u) << "cells under the cursor across the map's view";
+    int unitNo = 0;
+    for (int n = 1; n < 80 && unitNo == 0; ++n)
+        if (IsUnitNumberOnMap(n) && pointOf.count(BattleUnitTable[n].cellX | BattleUnitTable[n].cellY << 8)) unitNo = n;
+    ASSERT_NE(unitNo, 0) << "no unit of the party under the cursor anywhere in the view";
+    const UnitRecord& unit = BattleUnitTable[static_cast<std::size_t>(unitNo)];
+    const plat::POINT at = pointOf.at(unit.cellX | unit.cellY << 8);
+
+    std::vector<std::vector<std::string>> menus;
+    ThePlayerTurnServices().chooseCommand = [&](const std::vector<std::string>& names,
+                                                const std::vector<const std::uint32_t*>&) {
+        menus.push_back(names);
+        return -1;
+    };
+    mw.m_playerWindow->phaseActive = 1;
+    mw.m_tactics->AddTacticsButtons();
+    plat::SetCursorClientPos(at);
+    g_draw->Update();
+    plat::PostMessage(mw.Handle(), plat::WM_MOUSEMOVE, 0, plat::MakeLParam(at.x, at.y));
+    plat::PostMessage(mw.Handle(), plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::MakeLParam(at.x, at.y));
+    plat::PostMessage(mw.Handle(), plat::WM_LBUTTONUP, 0, plat::MakeLParam(at.x, at.y));
+    const bool opened = game->RunUntil([&] { return !menus.empty(); }, std::chrono::seconds(10));
+    ThePlayerTurnServices().chooseCommand = nullptr;
+    ASSERT_TRUE(opened) << "the click on unit " << unitNo << " opened no menu";
+    EXPECT_EQ(menus.size(), 1u);
+    ASSERT_FALSE(menus.front().empty());
+    EXPECT_EQ(menus.front().front(), "\x90\xED\x93\xAC\x88\xDA\x93\xAE");  // the combat move
 }
 
 // A save taken in the player's turn and loaded later in the same battle gives back every table
