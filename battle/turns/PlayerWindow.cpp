@@ -9,6 +9,7 @@
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitData.h"
 #include "battle/rules/UnitRecord.h"
+#include "battle/turns/AllMap.h"
 #include "battle/turns/PlayerTurnServices.h"
 #include "battle/turns/TacticsScreen.h"
 #include "battle/turns/UnitStatusPanel.h"
@@ -40,6 +41,9 @@ bool IsMarked(int column, int row) {
 
 void PlayerWindow::StartTurn() {
     const BattleServices& s = TheBattleServices();
+    // The map picture first: the view may have been turned back since it was loaded (a restored
+    // battle starts unturned), and the redraw lays the units onto whatever picture is loaded.
+    if (g_mainWindow != nullptr && g_mainWindow->m_allMap != nullptr) g_mainWindow->m_allMap->LoadMapPicture();
     if (s.redrawMinimap) s.redrawMinimap(1);
     if (s.showStatusPanel) s.showStatusPanel();
     ShowNotice(GetMessageText(kTextPlayerTurn).c_str());

@@ -3,7 +3,10 @@
 // through scripted answers, each checked against the unit tables and the map's marks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,13 +18,18 @@
 #include "battle/rules/GameControl.h"
 #include "battle/rules/UnitData.h"
 #include "battle/rules/UnitTables.h"
+#include "battle/turns/AllMap.h"
 #include "battle/turns/PlayerTurnServices.h"
 #include "battle/turns/PlayerWindow.h"
+#include "media/Dib.h"
+#include "party/tables/CharacterTable.h"
 #include "party/tables/MachineTable.h"
 #include "party/tables/WeaponTable.h"
 #include "platform/MessageQueue.h"
 #include "tests/support/app/PumpHook.h"
+#include "tests/support/battle/ScriptedRandom.h"
 #include "tests/support/turns/BattleTurnsFixture.h"
+#include "tools/SampleCanvas.h"
 
 namespace {
 
@@ -335,6 +343,36 @@ TEST_F(PlayerTurnTest, WeaponsCarrySpellsAndTechniquesIntoTheMenu) {
     EXPECT_TRUE(offered(command::kCombatOption));
 }
 
+// A controlled unit that may still make its combat move loses it under each binding condition
+// alone.
+TEST_F(PlayerTurnTest, EachBindingConditionTakesTheLastCombatMoveAway) {
+    UnitRecord& u = Place(1, kTestPlayerMachine, 3, 3);
+    const struct {
+        const char* what;
+        void (*bind)(UnitRecord&);
+    } cases[] = {
+        {"free", [](UnitRecord&) {}},
+        {"cursed", [](UnitRecord& r) { r.cursed = 1; }},
+        {"paralysed", [](UnitRecord& r) { r.paralysed = 1; }},
+        {"bound", [](UnitRecord& r) { r.boundTurns = 1; }},
+        {"petrified", [](UnitRecord& r) { r.petrifiedTurns = 1; }},
+        {"frozen", [](UnitRecord& r) { r.frozen = 1; }},
+        {"confused", [](UnitRecord& r) { r.confusedTurns = 1; }},
+        {"in a web", [](UnitRecord& r) { r.webTurns = 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        u.cursed = 0;
+        u.paralysed = u.boundTurns = u.petrifiedTurns = u.frozen = u.confusedTurns = u.webTurns = 0;
+        c.bind(u);
+        u.blockMask = 1 | 128;
+        CommandList list;
+        player->BuildCommandList(u, list);
+        const bool offered = std::find(list.ids.begin(), list.ids.end(), command::kCombatMove) != list.ids.end();
+        EXPECT_EQ(offered, std::string(c.what) == "free");
+    }
+}
+
 // A click without a pending command opens the menu only for the player's own or controlled units
 // that are not fully blocked; a pending command takes only marked cells, but detection any cell.
 TEST_F(PlayerTurnTest, ClicksOpenTheMenuOrGoToThePendingCommand) {
@@ -387,6 +425,36 @@ TEST_F(PlayerTurnTest, TheTurnEndsOnlyWithoutAPendingCommand) {
     EXPECT_TRUE(ControllerGotAStep());
     player->EndPhase();
     EXPECT_FALSE(ControllerGotAStep());
+}
+
+// The turn's start loads the minimap's map picture afresh before it redraws the minimap: a view
+// turned back meanwhile (as a restored battle does) shows its own picture, with the units on it.
+TEST_F(PlayerTurnTest, TheTurnStartReloadsTheMinimapPictureBeforeItsRedraw) {
+    for (int s = 1; s <= 4; ++s) {
+        tools::Rgba picture(CAllMap::kSquare + 1, CAllMap::kSquare + 1,
+                            {0, static_cast<std::uint8_t>(40 * s), 60, 255});
+        picture.At(0, 1) = {255, 0, 255, 255};
+        tools::WriteRgbBmp(work.Path() / "data" / ("map03s" + std::to_string(s) + ".bmp"), picture);
+    }
+    Place(1, kTestPlayerMachine, 5, 6);
+    mw->m_allMap = new CAllMap(3, Map());
+    CAllMap& minimap = *mw->m_allMap;
+    minimap.Rotate(1);
+    minimap.rotation = 0;  // turned back without a new picture
+    TheBattleServices().redrawMinimap = [&](int) { minimap.Redraw(); };
+    ThePlayerTurnServices().addTacticsButtons = [] {};
+    player->StartTurn();
+    CDib first;
+    ASSERT_EQ(first.Load("data\\map03s1.bmp"), 1);
+    EXPECT_EQ(minimap.MapPicture()->GetPixelRGB(96, 96), first.GetPixelRGB(96, 96));
+    CDib refer;
+    ASSERT_EQ(refer.Load("data\\refer.bmp"), 1);
+    const plat::POINT p = minimap.CellToPanel(5, 6);
+    EXPECT_EQ(minimap.Panel()->GetPixelRGB(p.x + CAllMap::kDotX, p.y + CAllMap::kDotY) & 0xFFFFFF,
+              refer.GetPixelRGB(300, 0) & 0xFFFFFF)
+        << "the unit's dot drawn after the picture was laid";
+    delete mw->m_allMap;
+    mw->m_allMap = nullptr;
 }
 
 // A move: the reachable cells marked and shown, an adjacent cell without a question, a farther one
@@ -482,6 +550,124 @@ TEST_F(PlayerTurnTest, ARightClickDuringAMoveStopsItAfterItsStep) {
     EXPECT_EQ(battle->IndexFault(), "");
 }
 
+// Whether the move command goes on after a move: not when the unit fell on the way, not when the
+// walk left its status at exactly "no move" or exactly "no attack", and not when an enemy's
+// reaction stopped it while a web holds it; otherwise the reachable cells are marked afresh.
+TEST_F(PlayerTurnTest, AMoveGoesOnUnlessTheUnitFellIsBlockedOrWasStoppedInAWeb) {
+    const struct {
+        const char* what;
+        std::uint8_t status;  // the status the walk leaves
+        bool destroyed;
+        bool web;
+        bool archer;  // an enemy that sees the path and shoots at the mover
+        bool goesOn;
+    } cases[] = {
+        {"a plain move", 0, false, false, false, true},
+        {"no move left", 1, false, false, false, false},
+        {"no attack left", 2, false, false, false, false},
+        {"neither move nor attack", 3, false, false, false, true},
+        {"destroyed on the way", 0, true, false, false, false},
+        {"in a web, nobody reacted", 0, false, true, false, true},
+        {"stopped by a reaction", 0, false, false, true, true},
+        {"stopped by a reaction in a web", 0, false, true, true, false},
+    };
+    mw->m_moveCheck = 0;
+    constexpr std::uint8_t kArcherBow = 6;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitRecord& u = Place(1, kTestPlayerMachine, 2, 5);
+        MachineTable[kTestPlayerMachine].armour = 50;  // the shots do no harm
+        if (c.archer) {
+            UnitRecord& archer = Place(90, kTestEnemyMachine, 4, 7);
+            WeaponRecord& bow = WeaponTable[kArcherBow];
+            bow = {};
+            bow.id = kArcherBow;
+            bow.kind = kWeaponBow;
+            bow.damageBonus = 1;
+            bow.maxRange = 20;
+            bow.reliability = 100;
+            bow.lineOfFire = 20;
+            bow.handUse = 1;
+            archer.weapons[0] = {};
+            archer.weapons[0].weapon = kArcherBow;
+            archer.weapons[0].durability = 10;
+            archer.weapons[0].ammunition = kUnlimitedRounds;
+            archer.weapons[0].hand = 1;
+            archer.pp = archer.maxPp = 50;
+            Control().UpdateSight(archer, 0, 0);  // the enemy's side sees the row
+            g_randomState = 1;
+        }
+        Choose(u, kCombatMoveText);
+        ASSERT_EQ(player->pendingCommand, command::kCombatMove);
+        ASSERT_NE(Map().StateAt(5, 5)->mark, 0);
+        testsupport::PumpHook hook;
+        hook.Post([&] {
+            // Runs in the walk's pump before its first step, after the move set the status.
+            if (c.status != 0) u.blockMask = c.status;
+            if (c.destroyed) u.destroyed = 1;
+            if (c.web) u.webTurns = 2;
+        });
+        Click(5, 5);
+        EXPECT_EQ(player->pendingCommand, c.goesOn ? command::kCombatMove : 0);
+        EXPECT_EQ(player->moveCosts != nullptr, c.goesOn);
+        EXPECT_EQ(MarkedCells() != 0, c.goesOn);
+        if (c.archer) {
+            EXPECT_LT(u.cellX, 5) << "the reaction stopped the move";
+        }
+        RightClick(0, 0);
+        EXPECT_EQ(player->pendingCommand, 0);
+        EXPECT_EQ(MarkedCells(), 0);
+        if (u.cellX != 0) Map().SetUnitAt(u.cellX, u.cellY, 0);
+        u = {};
+        if (c.archer) {
+            Map().SetUnitAt(4, 7, 0);
+            BattleUnitTable[90] = {};
+        }
+        for (int y = 0; y < Map().height; ++y)
+            for (int x = 0; x < Map().width; ++x) Map().StateAt(x, y)->sight = {};
+    }
+}
+
+// Each move command prepares its own kind: the flight marks exactly the cells a flight reaches,
+// which differ from the combat move's.
+TEST_F(PlayerTurnTest, EachMoveCommandMarksTheCellsOfItsOwnKind) {
+    UnitRecord& u = Place(1, testsupport::kTestPlayerFlyer, 3, 3);
+    MachineTable[testsupport::kTestPlayerFlyer].attribute = 3;
+    battle->Ground(5, 3, 40);  // a cliff a flyer passes over and a walker does not
+    battle->Ground(5, 4, 40);
+    battle->Ground(5, 2, 40);
+    const struct {
+        const char* text;
+        std::uint16_t id;
+        int kind;
+    } cases[] = {
+        {"\x90\xed\x93\xac\x88\xda\x93\xae", command::kCombatMove, 0},
+        {"\x8f\xa3\x89\xfa\x88\xda\x93\xae", command::kPatrolMove, 1},
+        {"\x8c\x78\x89\xfa\x88\xda\x93\xae", command::kAlertMove, 2},
+        {"\x94\xf2\xe3\xc4\x88\xda\x93\xae", command::kFlightMove, 3},
+    };
+    std::vector<std::vector<bool>> marksByKind;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Choose(u, c.text);
+        ASSERT_EQ(player->pendingCommand, c.id);
+        const std::unique_ptr<MoveCostMap> own = Control().ComputeMoveCosts(u, c.kind);
+        std::vector<bool> marks;
+        for (int y = 0; y < Map().height; ++y) {
+            for (int x = 0; x < Map().width; ++x) {
+                const MoveCostEntry* e = own->Entry(x, y);
+                const bool reachable = e != nullptr && e->cost != 0 && e->state != 0;
+                EXPECT_EQ(Map().StateAt(x, y)->mark != 0, reachable) << x << "," << y;
+                marks.push_back(reachable);
+            }
+        }
+        marksByKind.push_back(marks);
+        RightClick(0, 0);
+        ASSERT_EQ(player->pendingCommand, 0);
+    }
+    EXPECT_NE(marksByKind[3], marksByKind[0]) << "the flight reaches other cells than the combat move";
+}
+
 // An attack: the targets marked, the question, the shot paid in AP and ammunition, and the targets
 // marked again while AP and rounds allow another shot of the same cost.
 TEST_F(PlayerTurnTest, AttacksRetargetUntilApOrAmmunitionRunOut) {
@@ -494,6 +680,7 @@ TEST_F(PlayerTurnTest, AttacksRetargetUntilApOrAmmunitionRunOut) {
         std::uint8_t roundsLeft;
     } cases[] = {
         {"AP for two shots", 12, kUnlimitedRounds, 2, 2, kUnlimitedRounds},
+        {"AP for exactly two shots", 10, kUnlimitedRounds, 2, 0, kUnlimitedRounds},
         {"the last round", 20, 1, 1, 15, 0},
         {"two rounds", 20, 2, 2, 10, 0},
     };
@@ -574,6 +761,94 @@ TEST_F(PlayerTurnTest, AnAttackWithoutWeaponOrTargetEndsAtOnce) {
     Choose(u, "\x95\xa8\x97\x9d\x8d\x55\x8c\x82");
     EXPECT_EQ(player->pendingCommand, 0);
     EXPECT_EQ(player->targetCells, nullptr);
+}
+
+// A close weapon targets only found enemies: the blow that leaves none ends the attack and
+// forgets the weapon, though AP and rounds would allow another.
+TEST_F(PlayerTurnTest, AnAttackEndsWhenItsLastTargetFalls) {
+    UnitRecord& u = Place(1, kTestPlayerMachine, 3, 3);
+    ArmBow(u, 5, kUnlimitedRounds);
+    WeaponTable[kBow].kind = kWeaponMelee;
+    WeaponTable[kBow].maxRange = 1;
+    u.weapons[2] = u.weapons[0];  // the weapon in slot 2, so that the forgotten slot shows
+    u.weapons[0] = {};
+    UnitRecord& enemy = Place(90, kTestEnemyMachine, 4, 3);
+    enemy.hp = 1;
+    weaponChoice = 2;
+    mw->m_attackCheck = 0;
+    Choose(u, "\x95\xa8\x97\x9d\x8d\x55\x8c\x82");
+    ASSERT_EQ(player->pendingCommand, command::kAttack);
+    ASSERT_EQ(player->slotIndex, 2);
+    {
+        testsupport::ScriptedRandom rolls;  // every draw 0: the lowest roll, a critical hit
+        Click(4, 3);
+    }
+    EXPECT_FALSE(BattleUnits().IsOnMap(enemy)) << "the shot destroyed the only target";
+    EXPECT_EQ(u.ap, 15);
+    EXPECT_EQ(player->pendingCommand, 0);
+    EXPECT_EQ(player->slotIndex, 0);
+    EXPECT_EQ(player->targetCells, nullptr);
+    EXPECT_EQ(MarkedCells(), 0);
+}
+
+// With AttackCheck off the shot is made at the click, without a question; the attacker gives
+// itself away whatever the shot hit.
+TEST_F(PlayerTurnTest, AnAttackWithoutTheQuestionShootsAtOnceAndRevealsTheAttacker) {
+    mw->m_attackCheck = 0;
+    UnitRecord& u = Place(1, kTestPlayerMachine, 3, 3);
+    u.concealed = 1;
+    u.findState = 0;
+    WeaponSlot& slot = ArmBow(u, 5, 3);
+    Place(90, kTestEnemyMachine, 6, 3);
+    Choose(u, "\x95\xa8\x97\x9d\x8d\x55\x8c\x82");
+    ASSERT_EQ(player->pendingCommand, command::kAttack);
+    // The target slips away before the shot: the shot goes to the empty cell, and only the
+    // attack itself can give the attacker away.
+    Map().SetUnitAt(6, 3, 0);
+    BattleUnitTable[90] = {};
+    std::vector<std::string> plays;
+    TheBattleServices().playAnimation = [&](int x, int y, UnitRecord*, int, int, int) {
+        plays.push_back(std::to_string(x) + "," + std::to_string(y));
+    };
+    Click(6, 3);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(plays, (std::vector<std::string>{"6,3"}));
+    EXPECT_EQ(slot.ammunition, 2);
+    EXPECT_EQ(u.ap, 15);
+    EXPECT_EQ(u.concealed, 0);
+    EXPECT_EQ(u.findState, 2);
+}
+
+// An area weapon attacks every cell of its area in the area's order; only the first attack may
+// wear the weapon, so a volley of fumbles costs one point of durability, not one a cell.
+TEST_F(PlayerTurnTest, AnAreaAttackStrikesEachCellOnceAndWearsTheWeaponOnlyOnTheFirst) {
+    mw->m_attackCheck = 0;
+    UnitRecord& u = Place(1, kTestPlayerMachine, 3, 3);
+    WeaponSlot& slot = ArmBow(u, 5, kUnlimitedRounds);
+    WeaponTable[kBow].areaRadius = 1;
+    WeaponTable[kBow].reliability = 0;  // every wear roll fails
+    for (const int n : {90, 91, 92}) Place(n, kTestEnemyMachine, 6 + (n - 90) % 2, 3 + (n - 90) / 2);
+    Choose(u, "\x95\xa8\x97\x9d\x8d\x55\x8c\x82");
+    ASSERT_EQ(player->pendingCommand, command::kAttack);
+    const std::unique_ptr<CCellList> area = Control().GetWeaponAreaCells(&u, WeaponTable[kBow], 6, 3);
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(area->GetSize(), 3);
+    std::vector<std::string> want;
+    for (const CellRecord* c : area->Records()) want.push_back(std::to_string(c->x) + "," + std::to_string(c->y));
+    std::vector<std::string> plays;
+    TheBattleServices().playAnimation = [&](int x, int y, UnitRecord*, int, int, int) {
+        plays.push_back(std::to_string(x) + "," + std::to_string(y));
+    };
+    const std::uint8_t durability = slot.durability;
+    {
+        // Every roll 100: each of the three shots at a unit fumbles.
+        testsupport::ScriptedRandom rolls;
+        for (int i = 0; i < 200; ++i) rolls.Then({testsupport::ScriptedRandom::Percent(100)});
+        Click(6, 3);
+    }
+    EXPECT_EQ(plays, want);
+    EXPECT_EQ(slot.durability, durability - 1);
+    EXPECT_EQ(Notices().size(), 1u) << "one wear notice";
 }
 
 // The fixed costs of hiding and detection and the cost of healing over the effect of the unit's
@@ -680,6 +955,109 @@ TEST_F(PlayerTurnTest, HealingNeverPassesTheMaximum) {
     }
 }
 
+// Healing: the question names the cost and the expected healing; no spends nothing, short AP is
+// told without a question; only yes heals, with the healing animation at the unit's cell.
+TEST_F(PlayerTurnTest, HealingAsksWithItsCostAndHealsOnlyOnYes) {
+    UnitRecord& u = Place(1, kTestPlayerMachine, 3, 4);
+    MachineTable[kTestPlayerMachine].repair = 25;
+    MachineTable[kTestPlayerMachine].repairValue = 2;
+    const int cost = PlayerWindow::HealCost(u);
+    const int expected = BattleUnits().ValuePieWis(u) / 10;
+    ASSERT_GT(expected, 0);
+    const std::string question =
+        "\x8e\xa1\x96\xfc\x20" + std::to_string(cost) + "\x41\x50\x0a\x89\xf1\x95\x9c\x97\x5c\x91\x7a" +
+        std::to_string(expected) +
+        "\x83\x7c\x83\x43\x83\x93\x83\x67\x0a\x8e\xc0\x8d\x73\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x3f";
+    std::vector<std::string> plays;
+    TheBattleServices().playAnimation = [&](int x, int y, UnitRecord* who, int id, int delay, int sound) {
+        plays.push_back(std::to_string(x) + "," + std::to_string(y) + (who == &u ? " unit " : " other ") +
+                        std::to_string(id) + " " + std::to_string(delay) + " " + std::to_string(sound));
+    };
+    const struct {
+        const char* what;
+        int ap;
+        int answer;
+        bool asked;
+        bool healed;
+    } cases[] = {
+        {"short of AP", cost - 1, playerturn::kYes, false, false},
+        {"no", 20, playerturn::kNo, true, false},
+        {"yes", 20, playerturn::kYes, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        u.hp = 50;
+        u.ap = static_cast<std::uint8_t>(c.ap);
+        questions.clear();
+        plays.clear();
+        calls.clear();
+        const std::size_t noticesBefore = Notices().size();
+        answers = {c.answer};
+        player->unit = &u;
+        player->ExecuteCommand(command::kHeal);
+        EXPECT_EQ(player->pendingCommand, 0);
+        EXPECT_EQ(questions, c.asked ? std::vector<std::string>{question} : std::vector<std::string>{});
+        ASSERT_EQ(Notices().size(), noticesBefore + (c.asked ? 0 : 1));
+        if (!c.asked) {
+            EXPECT_EQ(Notices().back(), kShortApPrefix +
+                                            "\x20\x95\x73\x91\xab\x41\x50\x28\x20"
+                                            "1"
+                                            "\x20\x29\x40\x24\x63");
+        }
+        EXPECT_EQ(u.ap, c.healed ? c.ap - cost : c.ap);
+        if (c.healed) {
+            EXPECT_GE(u.hp, 50 + expected + 1);
+            EXPECT_LE(u.hp, 50 + expected + 4);
+        } else {
+            EXPECT_EQ(u.hp, 50);
+        }
+        EXPECT_EQ(plays, c.healed ? std::vector<std::string>{"3,4 unit 99 1 1"} : std::vector<std::string>{});
+        EXPECT_EQ(calls, c.healed ? std::vector<std::string>{"panel"} : std::vector<std::string>{});
+    }
+}
+
+// Hiding, detection and healing each give the unit's knight and the knight's partner 3 pending
+// experience of the action's attribute: Agi, Sen and Pie.
+TEST_F(PlayerTurnTest, HidingDetectionAndHealingTrainTheKnightAndThePartner) {
+    constexpr std::uint8_t kKnightRow = 5;
+    constexpr std::uint8_t kPartnerRow = 40;
+    UnitRecord& u = Place(1, kTestPlayerMachine, 3, 3);
+    u.knight = kKnightRow;
+    CharacterTable[kKnightRow] = {};
+    CharacterTable[kKnightRow].kind = kKindKnight;
+    CharacterTable[kKnightRow].partner = kPartnerRow;
+    CharacterTable[kPartnerRow] = {};
+    CharacterTable[kPartnerRow].kind = kKindPartner;
+    const struct {
+        const char* what;
+        std::uint16_t id;
+        int attribute;  // Str, Agi, Wis, Pie, Spi, Sen
+    } cases[] = {
+        {"hide", command::kHide, 1},
+        {"detection", command::kDetect, 5},
+        {"heal", command::kHeal, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CharacterTable[kKnightRow].pendingExperience = {};
+        CharacterTable[kPartnerRow].pendingExperience = {};
+        u.ap = 20;
+        u.concealed = 0;
+        answers = {playerturn::kYes};
+        player->unit = &u;
+        player->ExecuteCommand(c.id);
+        if (c.id == command::kDetect) {
+            ASSERT_EQ(player->pendingCommand, command::kDetect);
+            Click(8, 8);
+        }
+        ASSERT_LT(u.ap, 20) << "the action was carried out";
+        std::array<std::uint16_t, 6> want = {};
+        want[static_cast<std::size_t>(c.attribute)] = 3;
+        EXPECT_EQ(CharacterTable[kKnightRow].pendingExperience, want);
+        EXPECT_EQ(CharacterTable[kPartnerRow].pendingExperience, want);
+    }
+}
+
 // The hand-over marks only adjacent allies of the same side that hold and carry nothing and whose
 // machine class is below 3; the click hands both units to the exchange screen.
 TEST_F(PlayerTurnTest, HandOverMarksEligibleAlliesAndOpensTheExchange) {
@@ -692,16 +1070,19 @@ TEST_F(PlayerTurnTest, HandOverMarksEligibleAlliesAndOpensTheExchange) {
         std::uint8_t machine;
         bool holding;
         bool eligible;
+        bool carried = false;  // a member its triple's unit carries
     } cases[] = {
         {"an ally", 4, kTestPlayerMachine, false, true},
         {"an ally holding a unit", 7, kTestPlayerMachine, true, false},
         {"an enemy", 90, kTestEnemyMachine, false, false},
         {"class 3", 10, 9, false, false},
+        {"a carried member", 8, kTestPlayerMachine, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UnitRecord& other = Place(c.n, c.machine, 5, 4);
         other.carriedUnit = c.holding ? 30 : 0;
+        BattleUnitTable[static_cast<std::size_t>(c.n - 1)].secondMemberKind = c.carried ? 1 : 0;
         int exchanges = 0;
         ThePlayerTurnServices().weaponExchange = [&](UnitRecord& a, UnitRecord& b) {
             EXPECT_EQ(&a, &u);
@@ -723,6 +1104,50 @@ TEST_F(PlayerTurnTest, HandOverMarksEligibleAlliesAndOpensTheExchange) {
         EXPECT_EQ(MarkedCells(), 0);
         Map().SetUnitAt(5, 4, 0);
         other = {};
+    }
+}
+
+// A hand-over cancelled by the right click exchanges nothing and shows nothing; an exchange that
+// changed nothing leaves the panel as it was but for the unit shown again; one that changed
+// something shows the panel.
+TEST_F(PlayerTurnTest, AHandOverCancelledOrRefusedLeavesThePanelAlone) {
+    UnitRecord& u = Place(1, kTestPlayerMachine, 4, 4);
+    Place(4, kTestPlayerMachine, 5, 4);
+    int answer = 0;
+    int exchanges = 0;
+    ThePlayerTurnServices().weaponExchange = [&](UnitRecord&, UnitRecord&) {
+        ++exchanges;
+        return answer;
+    };
+    const struct {
+        const char* what;
+        bool right;
+        int answer;
+        int exchanges;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"right click", true, 1, 0, {}},
+        {"nothing changed hands", false, 0, 1, {"unit in panel"}},
+        {"weapons changed hands", false, 1, 1, {"panel", "unit in panel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exchanges = 0;
+        answer = c.answer;
+        player->unit = &u;
+        player->ExecuteCommand(command::kHandOver);
+        ASSERT_EQ(player->pendingCommand, command::kHandOver);
+        calls.clear();
+        if (c.right) {
+            RightClick(5, 4);
+        } else {
+            Click(5, 4);
+        }
+        EXPECT_EQ(exchanges, c.exchanges);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(player->pendingCommand, 0);
+        EXPECT_EQ(player->targetCells, nullptr);
+        EXPECT_EQ(MarkedCells(), 0);
     }
 }
 
@@ -814,6 +1239,73 @@ TEST_F(PlayerTurnTest, TheScenarioCommandEndsAsItsHooksSay) {
             EXPECT_EQ(calls.back(), "target 0");
             EXPECT_EQ(player->pendingCommand, 0);
         }
+    }
+}
+
+// What an action changes in the unit's values reaches the screen: the turn's start draws the
+// minimap and the panel, an attack the panel and then the minimap, and hiding, detection and a
+// scenario command that spent AP show the unit afresh.
+TEST_F(PlayerTurnTest, ActionsShowTheUnitAndTheMinimapAfresh) {
+    TheBattleServices().redrawMinimap = [this](int) { calls.push_back("minimap"); };
+    ThePlayerTurnServices().addTacticsButtons = [] {};
+    UnitRecord& u = Place(1, kTestPlayerMachine, 3, 3);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"the turn's start", [&] { player->StartTurn(); }, {"minimap", "panel"}},
+        {"a shot",
+         [&] {
+             mw->m_attackCheck = 0;
+             ArmBow(u, 5, 3);
+             Place(90, kTestEnemyMachine, 6, 3);
+             Choose(u, "\x95\xa8\x97\x9d\x8d\x55\x8c\x82");
+             Map().SetUnitAt(6, 3, 0);  // the shot goes to the cell, which the target has left
+             BattleUnitTable[90] = {};
+             calls.clear();
+             Click(6, 3);
+             RightClick(6, 3);  // a bow may shoot at any cell in range: the attack would go on
+         },
+         {"panel", "minimap"}},
+        {"hiding",
+         [&] {
+             answers = {playerturn::kYes};
+             player->ExecuteCommand(command::kHide);
+         },
+         {"unit in panel"}},
+        {"detection",
+         [&] {
+             answers = {playerturn::kYes};
+             player->ExecuteCommand(command::kDetect);
+             Click(8, 8);
+         },
+         {"minimap", "unit in panel"}},  // the sight changed: the minimap too
+        {"a scenario command that spends AP",
+         [&] {
+             TheBattleServices().unitCommandHook = [](UnitRecord* r) {
+                 r->ap = static_cast<std::uint8_t>(r->ap - 2);
+                 return 0;
+             };
+             player->ExecuteCommand(command::kScenario);
+         },
+         {"unit in panel"}},
+        {"a scenario command that spends nothing",
+         [&] {
+             TheBattleServices().unitCommandHook = [](UnitRecord*) { return 0; };
+             player->ExecuteCommand(command::kScenario);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        u.ap = 20;
+        u.concealed = 0;
+        player->unit = &u;
+        calls.clear();
+        c.act();
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(player->pendingCommand, 0);
     }
 }
 
