@@ -1,4 +1,7 @@
 // Movement costs and paths: the AP-bounded cost fill, the step fill and the backward path trace.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -103,6 +106,49 @@ void RunQueue(MoveQueue& queue, int below, Relax&& relax) {
 
 }  // namespace
 
+// What the step fill asks of every cell of the loaded map, worked out once a fill rather than
+// once for each of its up to six entries: the effective height, and whether the fill may enter
+// the cell at all (inside columns and rows 1-48, with ground, not above a wall, and for the
+// combat move a cell whose move cost is not 0). Only the climb from the neighbour it comes
+// from, the unit's own cell and the reach of the other move kinds are left to each step.
+struct StepFillCells {
+    StepFillCells(TacticalMap& tactical, const MachineRecord& machine, const UnitRecord& unit, int moveKind)
+        : map(tactical),
+          width(std::min(int{tactical.width}, kMaxMapSide)),
+          height(std::min(int{tactical.height}, kMaxMapSide)),
+          home{unit.cellX, unit.cellY},
+          limitedReach(moveKind != kMoveCombat),
+          heightRule(moveKind == kMoveCombat && !IsFlyingClass(machine.moveClass)) {
+        const CHexMap hex(&tactical);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const plat::POINT c{x, y};
+                const std::size_t i = static_cast<std::size_t>(IndexOf(c));
+                const int h = EffectiveHeight(tactical, c);
+                heights[i] = static_cast<std::int16_t>(h);
+                bool enters = hex::InUsableArea(c) && h != 0 && h <= kWallHeight;
+                if (enters && moveKind == kMoveCombat) {
+                    enters = hex.CellMoveCost(machine.moveClass, moveKind, static_cast<int>(i), machine.attribute) != 0;
+                }
+                open[i] = enters ? 1 : 0;
+            }
+        }
+    }
+
+    bool Contains(plat::POINT c) const { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < height; }
+    int IndexOf(plat::POINT c) const { return c.y * width + c.x; }
+    int HeightAt(plat::POINT c) const { return Contains(c) ? heights[static_cast<std::size_t>(IndexOf(c))] : 0; }
+
+    const TacticalMap& map;
+    int width;
+    int height;
+    plat::POINT home;
+    bool limitedReach;  // moves other than combat reach only kFlightReach cells far
+    bool heightRule;    // the combat move of a machine that does not fly climbs less than 2
+    std::array<std::int16_t, kMapCells> heights{};
+    std::array<std::uint8_t, kMapCells> open{};
+};
+
 std::unique_ptr<MoveCostMap> GameControl::ComputeMoveCosts(const UnitRecord& unit, int moveKind) {
     auto map = std::make_unique<MoveCostMap>(TheTacticalMap());
     moveQueue.Clear();
@@ -112,10 +158,12 @@ std::unique_ptr<MoveCostMap> GameControl::ComputeMoveCosts(const UnitRecord& uni
 }
 
 std::unique_ptr<MoveCostMap> GameControl::ComputeAllMoveCosts(const UnitRecord& unit, int moveKind) {
-    auto map = std::make_unique<MoveCostMap>(TheTacticalMap());
+    TacticalMap& tactical = TheTacticalMap();
+    auto map = std::make_unique<MoveCostMap>(tactical);
+    const StepFillCells cells(tactical, Units().TypeOf(unit), unit, moveKind);
     moveQueue.Clear();
-    RelaxAllMoveCost({unit.cellX, unit.cellY}, unit, 0, moveKind, *map);
-    RunQueue(moveQueue, -1, [&](plat::POINT cell, int cost) { RelaxAllMoveCost(cell, unit, cost, moveKind, *map); });
+    RelaxAllMoveCost({unit.cellX, unit.cellY}, cells, 0, *map);
+    RunQueue(moveQueue, -1, [&](plat::POINT cell, int cost) { RelaxAllMoveCost(cell, cells, cost, *map); });
     return map;
 }
 
@@ -203,29 +251,23 @@ void GameControl::RelaxMoveCost(plat::POINT cell, const UnitRecord& unit, int ba
     }
 }
 
-void GameControl::RelaxAllMoveCost(plat::POINT cell, const UnitRecord& unit, int baseCost, int moveKind,
-                                   MoveCostMap& map) {
-    const TacticalMap& tactical = TheTacticalMap();
-    const CHexMap hex(&TheTacticalMap());
-    const MachineRecord& machine = Units().TypeOf(unit);
-    const plat::POINT home{unit.cellX, unit.cellY};
-    const int here = EffectiveHeight(tactical, cell);
+void GameControl::RelaxAllMoveCost(plat::POINT cell, const StepFillCells& cells, int baseCost, MoveCostMap& map) {
+    const int here = cells.HeightAt(cell);
+    const int total = baseCost + 1;
     for (int direction = 0; direction < hex::kDirections; ++direction) {
         const plat::POINT n = hex::Neighbour(cell, direction);
-        MoveCostEntry* entry = OpenEntry(tactical, map, n, home, moveKind != kMoveCombat);
-        if (!entry) continue;
-        const int height = EffectiveHeight(tactical, n);
-        if (moveKind == kMoveCombat) {
-            if (hex.CellMoveCost(machine.moveClass, moveKind, tactical.IndexOf(n.x, n.y), machine.attribute) == 0) {
-                continue;
-            }
-            if (!IsFlyingClass(machine.moveClass) && std::abs(height - here) >= 2) continue;
-        }
-        const int total = baseCost + 1;
-        if (entry->cost != 0 && entry->cost <= total) continue;
-        entry->cost = static_cast<std::uint16_t>(total);
-        entry->state = kMoveDestination;
-        entry->occupant = tactical.UnitAt(n.x, n.y);
+        if (!cells.Contains(n)) continue;
+        const int index = cells.IndexOf(n);
+        // Cells the fill never enters keep their zero entries (the map is fresh).
+        if (!cells.open[static_cast<std::size_t>(index)] || n == cells.home ||
+            (cells.limitedReach && hex::Distance(cells.home, n) > kFlightReach))
+            continue;
+        if (cells.heightRule && std::abs(cells.heights[static_cast<std::size_t>(index)] - here) >= 2) continue;
+        MoveCostEntry& entry = *map.Entry(n.x, n.y);
+        if (entry.cost != 0 && entry.cost <= total) continue;
+        entry.cost = static_cast<std::uint16_t>(total);
+        entry.state = kMoveDestination;
+        entry.occupant = cells.map.UnitAt(n.x, n.y);
         moveQueue.Push(total, n.x, n.y);
     }
 }

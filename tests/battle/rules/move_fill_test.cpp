@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <queue>
 #include <random>
@@ -11,7 +12,9 @@
 
 #include "battle/rules/GameControl.h"
 #include "battle/rules/HexGeometry.h"
+#include "battle/rules/HexMap.h"
 #include "battle/rules/MoveCostMap.h"
+#include "battle/rules/TerrainTable.h"
 #include "tests/support/battle/BattleFixture.h"
 
 namespace {
@@ -384,6 +387,110 @@ TEST(MoveFillTest, StepCountsOverTheWholeMap) {
     }
     EXPECT_EQ(map->Entry(6, 15)->occupant, 90) << "the enemy is recorded, not avoided";
     EXPECT_GT(map->Entry(28, 15)->cost, 20) << "far past the unit's 1 AP";
+}
+
+// The step fill over rough ground, for every move kind and for walking, flying and floating
+// machines: heights that climb and drop by up to three levels, cells without ground, terrain
+// closed to some classes, standing obstacles of every type (walls of z 255, raised and damaged
+// decks), frozen cells and units of both sides, on a whole map and on a smaller one. A
+// breadth-first search written here over the entry rules is the reference for every entry.
+TEST(MoveFillTest, StepFillOverRoughGroundMatchesABreadthFirstSearch) {
+    constexpr std::uint8_t kFloater = 5;
+    const std::uint8_t machines[] = {kTestPlayerMachine, kTestPlayerFlyer, kFloater};
+    const std::uint8_t kinds[] = {1, 1, 1, 1, 1, 1, 5, 9, 10, kClosed, kNoTerrain, 63};
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{50, 50}, Size{23, 17}}) {
+        for (unsigned seed : {3u, 11u}) {
+            BattleFixture f(size.w, size.h);
+            f.Machine(kFloater, 0, 4);
+            TacticalMap& m = f.Map();
+            std::mt19937 random(seed);
+            for (int y = 0; y < size.h; ++y) {
+                for (int x = 0; x < size.w; ++x) {
+                    const int roll = static_cast<int>(random() % 100);
+                    // Mostly single steps, now and then a cliff of three levels.
+                    const int height = roll < 3 ? 0 : 10 + (roll % 9 == 0 ? 3 : static_cast<int>(random() % 2));
+                    f.Ground(x, y, static_cast<std::uint8_t>(height), kinds[random() % 12]);
+                    if (roll >= 90) {
+                        const std::uint8_t types[] = {kObstacleSolid, kObstacleLow, kObstacleDeck};
+                        const std::uint8_t zs[] = {0, 1, 3, 255};
+                        const std::uint8_t hps[] = {1, 50, kIndestructible};
+                        PutObstacle(m, x, y, zs[random() % 4], hps[random() % 3], types[random() % 3]);
+                    }
+                    if (roll >= 85 && roll < 88) f.State(x, y).effectType = kEffectFrozenOver;
+                }
+            }
+            for (int n = 0; n < 12; ++n) {
+                const int x = 1 + static_cast<int>(random() % static_cast<unsigned>(size.w - 2));
+                const int y = 1 + static_cast<int>(random() % static_cast<unsigned>(size.h - 2));
+                if (m.UnitAt(x, y) == 0) f.Place(20 + n, n % 2 ? kTestEnemyMachine : kTestPlayerMachine, x, y);
+            }
+            const POINT home{size.w / 2, size.h / 2};
+            f.Ground(home.x, home.y, 11, 1);
+            for (const std::uint8_t machine : machines) {
+                UnitRecord& u = f.Place(1, machine, home.x, home.y);
+                const int moveClass = MachineTable[machine].moveClass;
+                const bool flying = moveClass == kClassFlying || moveClass == kClassFloating;
+                for (const int kind : {kMoveCombat, kMovePatrol, kMoveAlert, kMoveFlight}) {
+                    SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " seed " << seed << " class "
+                                                    << moveClass << " kind " << kind);
+                    const CHexMap hexMap(&m);
+                    const auto heightOf = [&](POINT c) {
+                        const ObstacleCell o = m.Obstacle(c.x, c.y);
+                        if (!o.Standing()) return int{m.GroundHeight(c.x, c.y)};
+                        return o.z == 255 ? kWallHeight : m.GroundHeight(c.x, c.y) + o.z;
+                    };
+                    const auto enters = [&](POINT from, POINT to) {
+                        if (to.x >= size.w || to.y >= size.h || !hex::InUsableArea(to) || to == home) return false;
+                        const int height = heightOf(to);
+                        if (height == 0 || height > kWallHeight) return false;
+                        if (kind != kMoveCombat) return hex::Distance(home, to) <= 3;
+                        if (hexMap.CellMoveCost(moveClass, kind, m.IndexOf(to.x, to.y),
+                                                MachineTable[machine].attribute) == 0)
+                            return false;
+                        return flying || std::abs(height - heightOf(from)) < 2;
+                    };
+                    std::vector<int> steps(static_cast<std::size_t>(size.w * size.h), 0);
+                    std::queue<POINT> open;
+                    open.push(home);
+                    while (!open.empty()) {
+                        const POINT c = open.front();
+                        open.pop();
+                        for (int d = 0; d < 6; ++d) {
+                            const POINT n = hex::Neighbour(c, d);
+                            if (!enters(c, n)) continue;
+                            int& s = steps[static_cast<std::size_t>(n.y * size.w + n.x)];
+                            if (s != 0) continue;
+                            s = (c == home ? 0 : steps[static_cast<std::size_t>(c.y * size.w + c.x)]) + 1;
+                            open.push(n);
+                        }
+                    }
+                    const std::unique_ptr<MoveCostMap> map = f.Control().ComputeAllMoveCosts(u, kind);
+                    EXPECT_EQ(f.Control().moveQueue.Queued(), 0u);
+                    int reached = 0, wrong = 0;
+                    for (int y = 0; y < size.h; ++y) {
+                        for (int x = 0; x < size.w; ++x) {
+                            const int s = steps[static_cast<std::size_t>(y * size.w + x)];
+                            const MoveCostEntry want{static_cast<std::uint16_t>(s),
+                                                     s != 0 ? m.UnitAt(x, y) : std::uint16_t{0},
+                                                     s != 0 ? kMoveDestination : kMovePassOnly};
+                            reached += s != 0;
+                            if (!(*map->Entry(x, y) == want) && wrong++ < 5) {
+                                ADD_FAILURE() << "at " << x << "," << y << ": cost " << map->Entry(x, y)->cost
+                                              << " occupant " << map->Entry(x, y)->occupant << " state "
+                                              << int{map->Entry(x, y)->state} << ", want cost " << s;
+                            }
+                        }
+                    }
+                    EXPECT_EQ(wrong, 0);
+                    EXPECT_GT(reached, kind == kMoveCombat ? size.w * size.h / 5 : 30)
+                        << "the scene lets the fill go far";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
