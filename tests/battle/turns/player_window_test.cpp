@@ -933,6 +933,40 @@ TEST_F(PlayerTurnTest, DetectionTakesAnyCellAndAsks) {
     EXPECT_EQ(questions.size(), 2u);
 }
 
+// A detection that finds an enemy tells so in a notice; that notice and the ones after it close on
+// their OK click as every other does, and the turn goes on: a hide short of AP is told, then one
+// with AP enough conceals the unit.
+TEST_F(PlayerTurnTest, NoticesAfterADetectionCloseAndTheTurnGoesOn) {
+    UnitRecord& u = Place(1, kTestPlayerMachine, 3, 3);
+    UnitRecord& hidden = Place(90, kTestEnemyMachine, 5, 3);
+    hidden.findState = 0;
+    u.ap = 10;
+    player->unit = &u;
+    player->ExecuteCommand(command::kDetect);
+    ASSERT_EQ(player->pendingCommand, command::kDetect);
+    answers = {playerturn::kYes};
+    Click(4, 4);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(Notices()[0],
+              "\x93\x47\x83\x86\x83\x6a\x83\x62\x83\x67\x82\xf0\x94\xad\x8c\xa9\x40\x24\x63");  // 敵ユニットを発見
+    EXPECT_EQ(hidden.findState, 2);
+    EXPECT_EQ(u.ap, 7);
+    EXPECT_EQ(player->pendingCommand, 0);
+
+    u.ap = 2;
+    player->ExecuteCommand(command::kHide);
+    ASSERT_EQ(Notices().size(), 2u);
+    EXPECT_EQ(Notices()[1].substr(0, kShortApPrefix.size()), kShortApPrefix);
+    EXPECT_EQ(u.concealed, 0);
+
+    u.ap = 10;
+    answers = {playerturn::kYes};
+    player->ExecuteCommand(command::kHide);
+    EXPECT_EQ(u.concealed, 1);
+    EXPECT_EQ(u.ap, 7);
+    EXPECT_EQ(Notices().size(), 2u);
+}
+
 // Healing with the draws of the running generator: HP up by h + 1..4, never past the maximum.
 TEST_F(PlayerTurnTest, HealingNeverPassesTheMaximum) {
     UnitRecord& u = Place(1, kTestPlayerMachine, 3, 3);

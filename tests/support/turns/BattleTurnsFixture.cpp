@@ -2,7 +2,10 @@
 
 #include <limits>
 
+#include <gtest/gtest.h>
+
 #include "app/GuiManager.h"
+#include "app/MessageBoxAnswer.h"
 #include "app/MessageWindow.h"
 #include "app/PrivateMessages.h"
 #include "battle/turns/BattleWindowServices.h"
@@ -34,6 +37,8 @@ void CloseWindow(W*& field) {
 // (56 x 20) stands at x 586, y 122 of the box.
 constexpr int kOkX = (800 - 660) / 2 + 586 + 28;
 constexpr int kOkY = (600 - 150) / 2 + 175 + 122 + 10;
+// What the OK button answers.
+constexpr int kBoxAnswerOk = 1;
 
 }  // namespace
 
@@ -43,9 +48,11 @@ int NoticeCloser::Hook(plat::HWND window, plat::UINT message, plat::WPARAM wPara
     if (message == MSG_SHOW_NOTICE) {
         notices.emplace_back(reinterpret_cast<const char*>(wParam));
         PostClick(m_window.Handle(), kOkX, kOkY);
+        m_lastClick = std::chrono::steady_clock::now();
         return 0;
     }
     AnswerPageWait();
+    EndAForgottenBox();
     return 0;
 }
 
@@ -61,9 +68,23 @@ void NoticeCloser::AnswerPageWait() {
         m_clickedWindow = w;
         m_clickedMark = w->m_clickMark;
         PostClick(m_window.Handle(), kOkX, kOkY);
+        m_lastClick = std::chrono::steady_clock::now();
     }
     // Between waits nothing is remembered, so a later window at the same address is clicked too.
     if (!waiting) m_clickedWindow = nullptr;
+}
+
+void NoticeCloser::EndAForgottenBox() {
+    const bool waiting = WaitingBoxCount() > 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (waiting && !m_boxWaiting) m_lastClick = now;  // a box began waiting: its time starts
+    m_boxWaiting = waiting;
+    if (!waiting || now - m_lastClick < patience) return;
+    ADD_FAILURE() << "a message box still waits "
+                  << std::chrono::duration_cast<std::chrono::seconds>(now - m_lastClick).count()
+                  << " s after the last click on it (the click was lost); answered OK so the test can end";
+    m_window.m_messageAnswer = kBoxAnswerOk;
+    m_lastClick = now;
 }
 
 void BattleTurnsTest::SetUp() {

@@ -8,6 +8,7 @@
 // closed with a click on its OK button, as a player would.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ namespace testsupport {
 // Sees the main window's messages first: writes down each notice's text and posts the click on
 // the notice's OK button that ends it. A text that stops at a page wait ("@") drops the clicks
 // already queued when the wait begins, so each such wait gets one click of its own once it waits.
+// A box left waiting long after its last click (a click lost) fails the test and is answered OK,
+// so the test goes on to its end instead of waiting for ever.
 class NoticeCloser : public CHookClient {
 public:
     explicit NoticeCloser(MainWindow& window) : m_window(window) {}
@@ -33,13 +36,20 @@ public:
 
     std::vector<std::string> notices;
 
+    // How long a box may wait after the closer's last click before the click counts as lost.
+    std::chrono::steady_clock::duration patience = std::chrono::seconds(30);
+
 private:
     void AnswerPageWait();
+    void EndAForgottenBox();
 
     MainWindow& m_window;
     // The wait last clicked: its window (compared, never used) and the click count it began at.
     const void* m_clickedWindow = nullptr;
     int m_clickedMark = 0;
+    // The closer's last click, or the start of the box wait when it has not clicked since.
+    std::chrono::steady_clock::time_point m_lastClick{};
+    bool m_boxWaiting = false;
 };
 
 class BattleTurnsTest : public SampleGameTest {
