@@ -1,7 +1,5 @@
 #include "drawlib/DrawQueue.h"
 
-#include <algorithm>
-
 namespace draw {
 namespace {
 
@@ -17,10 +15,11 @@ bool QueuedDraw::operator==(const QueuedDraw& o) const {
 }
 
 std::vector<QueuedDraw> DrawQueue::InDrawingOrder() const {
-    std::vector<QueuedDraw> sorted = m_draws;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const QueuedDraw& a, const QueuedDraw& b) { return a.layer < b.layer; });
-    return sorted;
+    // Each draw lies over the ones queued before it, whatever its layer: the game queues the
+    // battle's minimap and view marker first and its full-screen frame last, so the frame's own
+    // pictures (its buttons over the minimap, a message window or a menu over it) stay on top and
+    // the minimap shows only through the frame's see-through pixels.
+    return m_draws;
 }
 
 }  // namespace draw

@@ -23,7 +23,7 @@ class DrawQueue {
 public:
     void Begin() { m_draws.clear(); }
     void Add(const QueuedDraw& d) { m_draws.push_back(d); }
-    // The draws in drawing order.
+    // The draws in drawing order: the order they were queued in, the last on top.
     std::vector<QueuedDraw> InDrawingOrder() const;
     bool operator==(const DrawQueue& o) const { return m_draws == o.m_draws; }
     bool Empty() const { return m_draws.empty(); }

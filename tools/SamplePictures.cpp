@@ -132,6 +132,7 @@ Rgba BattleFrame() {
     c.Rect(788, 12, 800, 512, {60, 70, 110, 255});
     c.Rect(12, 500, 788, 512, {60, 70, 110, 128});  // a half-transparent edge
     c.Rect(445, 530, 515, 588, {30, 35, 60, 255});  // the status picture
+    c.Rect(597, 390, 796, 592, {0, 0, 0, 0});       // the minimap shows through, under the view's buttons
     for (int y : {521, 539, 557, 575}) c.Rect(525, y, 595, y + 16, {90, 100, 150, 255});
     return c;
 }

@@ -49,7 +49,7 @@ std::uint32_t Gradient(int x, int y) {
 
 }  // namespace
 
-TEST_F(DrawLibraryTest, LayersAreDrawnInLayerOrderWithTheirAlpha) {
+TEST_F(DrawLibraryTest, LayersAreDrawnInTheOrderQueuedWithTheirAlpha) {
     // The front picture: red, with a hole (alpha 0, whatever its colour) and a half-see-through
     // blue square.
     auto front = Picture(800, 600, [](int x, int y) -> std::uint32_t {
@@ -61,21 +61,33 @@ TEST_F(DrawLibraryTest, LayersAreDrawnInLayerOrderWithTheirAlpha) {
     CPictureLayers layers(dll);
     ASSERT_EQ(layers.SetPicture(0, front.get()), 1);
     ASSERT_EQ(layers.SetPicture(1, minimap.get()), 1);
-    // Queued as the game queues them: the small layer first, the full-screen frame last.
-    dll.BeginPictureDraws();
-    const plat::RECT dest{10, 10, 30, 30};
     const plat::RECT src{0, 0, 20, 20};
-    ASSERT_EQ(dll.DrawPictureLayer(1, -1, 0, &dest, &src), 1);
-    ASSERT_EQ(dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr), 1);
+    const plat::RECT underOpaque{10, 10, 30, 30};
+    const plat::RECT underHole{140, 140, 160, 160};
 
+    // Queued as the game queues them: the small layer first, the full-screen frame last, which
+    // lies over it and lets it show only through its see-through pixels.
+    dll.BeginPictureDraws();
+    ASSERT_EQ(dll.DrawPictureLayer(1, -1, 0, &underOpaque, &src), 1);
+    ASSERT_EQ(dll.DrawPictureLayer(1, -1, 0, &underHole, &src), 1);
+    ASSERT_EQ(dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr), 1);
     const BmpPicture shot = Frame();
     ASSERT_EQ(shot.width, 800);
-    EXPECT_EQ(shot.At(15, 15), 0x00FF00u);  // layer 1 above layer 0
-    EXPECT_EQ(shot.At(9, 9), 0xFF0000u);
-    EXPECT_EQ(shot.At(30, 30), 0xFF0000u);    // right and bottom edges excluded
-    EXPECT_EQ(shot.At(150, 150), 0x000000u);  // the hole shows the ground
+    EXPECT_EQ(shot.At(15, 15), 0xFF0000u);    // the frame's opaque pixels over the small layer
+    EXPECT_EQ(shot.At(150, 150), 0x00FF00u);  // the small layer through the frame's hole
+    EXPECT_EQ(shot.At(120, 120), 0x000000u);  // the hole shows the ground elsewhere
     EXPECT_EQ(shot.At(350, 150), 0x000080u);  // half blue over black
     EXPECT_EQ(shot.At(799, 599), 0xFF0000u);
+
+    // Queued the other way round, the small layer lies on top.
+    dll.BeginPictureDraws();
+    ASSERT_EQ(dll.DrawPictureLayer(0, -1, 0, nullptr, nullptr), 1);
+    ASSERT_EQ(dll.DrawPictureLayer(1, -1, 0, &underOpaque, &src), 1);
+    const BmpPicture over = Frame();
+    EXPECT_EQ(over.At(15, 15), 0x00FF00u);
+    EXPECT_EQ(over.At(9, 9), 0xFF0000u);
+    EXPECT_EQ(over.At(30, 30), 0xFF0000u);  // right and bottom edges excluded
+    EXPECT_EQ(over.At(150, 150), 0x000000u);
 }
 
 TEST_F(DrawLibraryTest, EveryMixOfOpaqueClearAndPartAlphaComposesPixelExactly) {
@@ -93,8 +105,8 @@ TEST_F(DrawLibraryTest, EveryMixOfOpaqueClearAndPartAlphaComposesPixelExactly) {
     ASSERT_EQ(layers.SetPicture(4, back.get()), 1);
     ASSERT_EQ(layers.SetPicture(5, front.get()), 1);
     dll.BeginPictureDraws();
-    dll.DrawPictureLayer(5, -1, 0, nullptr, nullptr);
     dll.DrawPictureLayer(4, -1, 0, nullptr, nullptr);
+    dll.DrawPictureLayer(5, -1, 0, nullptr, nullptr);
     const BmpPicture whole = Frame();
     ASSERT_EQ(whole.width, 800);
     auto expect = [](std::uint32_t s, std::uint32_t d) {

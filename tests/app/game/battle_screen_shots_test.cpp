@@ -12,7 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "app/GuiControl.h"
 #include "app/GuiManager.h"
+#include "app/GuiRequests.h"
 #include "app/MainWindow.h"
 #include "app/PrivateMessages.h"
 #include "app/game/GameAssembly.h"
@@ -180,6 +182,56 @@ TEST_F(BattleScreenShotTest, TheMinimapAndItsViewMarkerAfterATurnOfTheView) {
         ring += (after.At(sx, sy) & 0xFFFFFF) != (turned.GetPixelRGB(sx - 597, sy - 390) & 0xFFFFFF);
     }
     EXPECT_GT(ring, 6) << "the view marker is drawn over the minimap";
+}
+
+// The battle frame's own pictures lie over the minimap, which shows through the frame: the view's
+// turn buttons in its lower corners, and a question that reaches over it with its answer buttons.
+TEST_F(BattleScreenShotTest, TheViewsTurnButtonsAndAQuestionLieOverTheMinimap) {
+    const CDib& panel = *mw->m_allMap->Panel();
+    const CDib* sheet = mw->GetControlPicture(1);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->HasPixels());
+    // An 8-bit sheet: its colours are read by stored row, counted from the bottom.
+    const int bottom = sheet->GetHeight() - 1;
+    const std::uint32_t key = sheet->GetPixelRGB(799, bottom) & 0xFFFFFF;
+    const rendertest::BmpPicture buttons = Shot("minimap_with_turn_buttons");
+    const struct {
+        const char* what;
+        int x, y, imageX, imageY;
+    } faces[] = {
+        {"turn the view one way", 600, 555, 192, 445},
+        {"turn the view the other way", 759, 555, 192, 481},
+    };
+    for (const auto& f : faces) {
+        int compared = 0, same = 0;
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 36; ++x) {
+                const std::uint32_t c = sheet->GetPixelRGB(f.imageX + x, bottom - f.imageY - y) & 0xFFFFFF;
+                if (c == key) continue;
+                ++compared;
+                same += (buttons.At(f.x + x, f.y + y) & 0xFFFFFF) == c;
+            }
+        EXPECT_GT(compared, 300) << f.what;
+        EXPECT_GT(same, compared * 9 / 10) << f.what << " shows over the minimap";
+    }
+
+    // "実行しますか？" asked while the battle map waits; the box reaches over the minimap.
+    testsupport::PumpHook hook;
+    int compared = 0, minimapShown = 0;
+    hook.Poll([&] {
+        if (GuiLayer == 0) return false;
+        const rendertest::BmpPicture asked = Shot("question_over_minimap");
+        for (int y = 400; y < 550; y += 2)
+            for (int x = 600; x < 730; x += 2) {
+                ++compared;
+                minimapShown += (asked.At(x, y) & 0xFFFFFF) == (panel.GetPixelRGB(x - 597, y - 390) & 0xFFFFFF);
+            }
+        testsupport::PostClick(mw->Handle(), 684, 532);  // no
+        return true;
+    });
+    EXPECT_EQ(ShowMessageWindow("\x8E\xC0\x8D\x73\x82\xB5\x82\xDC\x82\xB7\x82\xA9\x81\x48", 4, 16, -1, nullptr), 7);
+    EXPECT_GT(compared, 4000);
+    EXPECT_LT(minimapShown, compared / 20) << "the box and its buttons are drawn over the minimap, not under it";
 }
 
 TEST_F(BattleScreenShotTest, TheTacticsInformationPages) {
