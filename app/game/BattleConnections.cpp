@@ -57,6 +57,9 @@ void ConnectBattleServices(MainWindow& window) {
         CScopeLayer& layer = g_draw->Scope().Layer(0);
         layer.SetLook(layer.Texture(), argb, layer.Value());
     };
+    s.setRangeLayerLook = [](int texture, std::uint32_t argb, int value) {
+        if (g_draw) g_draw->Scope().Layer(0).SetLook(texture, argb, value);
+    };
     s.addRangeCell = [](int x, int y) {
         if (g_draw) g_draw->Scope().Layer(0).AddCell(x, y);
     };
@@ -85,6 +88,7 @@ void DisconnectBattleServices() {
     s.redrawMinimapUnits = nullptr;
     s.clearRangeLayer = nullptr;
     s.setRangeLayerColour = nullptr;
+    s.setRangeLayerLook = nullptr;
     s.addRangeCell = nullptr;
     s.removeRangeCell = nullptr;
     s.rebuildUnitMarkers = nullptr;

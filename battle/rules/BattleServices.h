@@ -125,6 +125,9 @@ struct BattleServices {
     std::function<void()> clearRangeLayer;
     // Gives the layer its colour (ARGB; 0xFFFFFFFF for an undefined colour). Empty: nothing.
     std::function<void(std::uint32_t argb)> setRangeLayerColour;
+    // Gives the layer its whole look: texture, colour (ARGB) and the value passed with them.
+    // Empty: nothing.
+    std::function<void(int texture, std::uint32_t argb, int value)> setRangeLayerLook;
     // Adds a cell to the layer, or takes it out. Empty: nothing.
     std::function<void(int x, int y)> addRangeCell;
     std::function<void(int x, int y)> removeRangeCell;

@@ -18,8 +18,11 @@
 
 namespace {
 
-// The look of the reachable cells in the range layer: alpha 64, red 0, green 128, blue 255.
+// The look of the reachable cells in the range layer: texture 0, alpha 64, red 0, green 128,
+// blue 255, value 0.
+constexpr int kMoveRangeTexture = 0;
 constexpr std::uint32_t kMoveRangeArgb = 0x400080FFu;
+constexpr int kMoveRangeValue = 0;
 // Unlimited ammunition.
 constexpr std::uint8_t kUnlimited = 31;
 // The picker's answer for a cancel.
@@ -64,7 +67,7 @@ void PlayerWindow::PrepareMove(UnitRecord& u, int kind) {
     moveCosts = control->ComputeMoveCosts(u, kind);
     const BattleServices& s = TheBattleServices();
     if (s.clearRangeLayer) s.clearRangeLayer();
-    if (s.setRangeLayerColour) s.setRangeLayerColour(kMoveRangeArgb);
+    if (s.setRangeLayerLook) s.setRangeLayerLook(kMoveRangeTexture, kMoveRangeArgb, kMoveRangeValue);
     bool any = false;
     TacticalMap& map = TheTacticalMap();
     for (int y = 0; y < map.height; ++y) {

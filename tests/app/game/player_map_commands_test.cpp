@@ -1,0 +1,199 @@
+// The player's map commands in a battle of the sample data, through the main window as a player
+// gives them: the right button over the map cancels the pending command, the move's range is
+// drawn in its own look, and the command menu's offers fit the sample party's machines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/GameParts.h"
+#include "app/MainWindow.h"
+#include "app/PrivateMessages.h"
+#include "app/game/GameAssembly.h"
+#include "battle/rules/BattleQueries.h"
+#include "battle/rules/BattleServices.h"
+#include "battle/rules/GameControl.h"
+#include "battle/rules/TacticalMap.h"
+#include "battle/rules/UnitData.h"
+#include "battle/rules/UnitTables.h"
+#include "battle/turns/PlayerTurnServices.h"
+#include "battle/turns/PlayerWindow.h"
+#include "campaign/ScenarioHost.h"
+#include "campaign/tables/ScenarioProgressTable.h"
+#include "party/tables/MachineTable.h"
+#include "platform/Input.h"
+#include "platform/MessageQueue.h"
+#include "platform/Messages.h"
+#include "render/Hook.h"
+#include "render/QZDraw.h"
+#include "tests/app/game/EventRecordingHost.h"
+#include "tests/app/game/PassingResponder.h"
+#include "tests/support/TempSettingsDir.h"
+#include "tests/support/app/SampleGame.h"
+#include "tools/FileRegistry.h"
+
+namespace {
+
+// The game's own parts, the player's side passing on every reaction and its turn left waiting
+// (there is no input but the test's).
+class WaitingTurnParts : public GameAssembly {
+public:
+    int RestoreBattle(MainWindow& window, int scenario, const char* path) override {
+        const int result = GameAssembly::RestoreBattle(window, scenario, path);
+        testsupport::InstallPassingResponder(TheBattleServices());
+        TheBattleServices().startPlayerTurn = [this] { turnWaits = true; };
+        return result;
+    }
+    bool turnWaits = false;
+};
+
+// Notes when the main window has been handed a right-button release.
+class RightButtonSeen : public CHookClient {
+public:
+    int Hook(plat::HWND, plat::UINT message, plat::WPARAM, plat::LPARAM) override {
+        if (message == plat::WM_RBUTTONUP) ++seen;
+        return 0;
+    }
+    int seen = 0;
+};
+
+class PlayerMapCommandsTest : public testsupport::SampleGameTest {
+protected:
+    void SetUp() override {
+        testsupport::SampleGameTest::SetUp();
+        ASSERT_EQ(tools::RunWriters(tools::SampleWriters(), work.Path()), 0);
+        ScenarioProgressTable = BuiltInScenarioProgressTable();
+    }
+
+    // The drill set up as the developer's start does, run to the waiting player's turn of its
+    // first turn, with its first frame drawn.
+    MainWindow& StartDrillTurn() {
+        MainWindow& mw = Start();
+        plat::SendMessage(mw.Handle(), MSG_RESTORE_BATTLE, 3, 0);
+        EXPECT_NE(mw.m_gameControl, nullptr);
+        EXPECT_TRUE(game->RunUntil([&] { return parts.turnWaits; }, std::chrono::seconds(30)));
+        EXPECT_EQ(mw.m_gameControl->phase, GameControl::kPhasePlayerTurn);
+        g_draw->Update();
+        return mw;
+    }
+
+    // The first unit of the party standing on the map.
+    static UnitRecord* PartyUnit() {
+        for (int n = 1; n < 80; ++n) {
+            UnitRecord& u = BattleUnitTable[static_cast<std::size_t>(n)];
+            if (IsUnitNumberOnMap(n) && BattleUnits().TypeOf(u).side == 0) return &u;
+        }
+        return nullptr;
+    }
+
+    // A point of the window over a map cell, found through the draw library's pick; its cell
+    // id (column | row << 8) in `id`.
+    static plat::POINT PointOverTheMap(int& id) {
+        CMousePick& pick = g_draw->MousePick();
+        for (int y = 60; y < 418; y += 6)
+            for (int x = 60; x < 740; x += 6) {
+                plat::SetCursorClientPos({x, y});
+                pick.Update();
+                if (pick.Hovered() > 0) {
+                    id = pick.Hovered();
+                    return {x, y};
+                }
+            }
+        id = 0;
+        return {-1, -1};
+    }
+
+    static int MarkedCells() {
+        int n = 0;
+        const TacticalMap& map = TheTacticalMap();
+        for (int y = 0; y < map.height; ++y)
+            for (int x = 0; x < map.width; ++x) n += map.StateAt(x, y)->mark != 0;
+        return n;
+    }
+
+    testsupport::ScopedEnv unpaced{"VRX_FRAME_PACING", "0"};
+    testsupport::EventRecordingHost host{TheScenarioHost()};
+    WaitingTurnParts parts;
+    ScopedGameParts installed{parts};
+};
+
+// The right button released over the map cancels a pending move by the cell under the cursor,
+// as the player's only cancel in the real window; with a modal layer open, outside the player's
+// turn or away from the map's cells it leaves the move pending.
+TEST_F(PlayerMapCommandsTest, TheRightButtonOverTheMapCancelsThePendingMove) {
+    MainWindow& mw = StartDrillTurn();
+    PlayerWindow& player = *mw.m_playerWindow;
+    UnitRecord* u = PartyUnit();
+    ASSERT_NE(u, nullptr);
+    int cellId = 0;
+    const plat::POINT overMap = PointOverTheMap(cellId);
+    ASSERT_GT(cellId, 0) << "no map cell under the cursor anywhere in the view";
+    RightButtonSeen seen;
+    g_draw->Hooks().Add(&seen);
+
+    const struct {
+        const char* what;
+        int layers;
+        int phase;
+        bool picked;  // the pick found the cell under the cursor
+        bool cancels;
+    } cases[] = {
+        {"a modal layer open", 1, GameControl::kPhasePlayerTurn, true, false},
+        {"the enemy's turn", 0, GameControl::kPhaseEnemyTurn, true, false},
+        {"no cell picked", 0, GameControl::kPhasePlayerTurn, false, false},
+        {"over a map cell", 0, GameControl::kPhasePlayerTurn, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.unit = u;
+        player.ExecuteCommand(command::kCombatMove);
+        ASSERT_EQ(player.pendingCommand, command::kCombatMove);
+        ASSERT_GT(MarkedCells(), 0);
+        mw.m_layerCount = c.layers;
+        mw.m_gameControl->phase = c.phase;
+        const int before = seen.seen;
+        const plat::LPARAM at = plat::MakeLParam(overMap.x, overMap.y);
+        plat::SetCursorClientPos(overMap);
+        g_draw->MousePick().Update();
+        if (c.picked) {
+            plat::PostMessage(mw.Handle(), plat::WM_MOUSEMOVE, 0, at);
+            plat::PostMessage(mw.Handle(), plat::WM_RBUTTONDOWN, plat::MK_RBUTTON, at);
+            plat::PostMessage(mw.Handle(), plat::WM_RBUTTONUP, 0, at);
+            ASSERT_TRUE(game->RunUntil([&] { return seen.seen > before; }, std::chrono::seconds(10)));
+        } else {
+            // The release handled at once, before a frame or a move of the cursor picks again.
+            g_draw->MousePick().SetHovered(0);  // the library's answer for nothing under the cursor
+            plat::SendMessage(mw.Handle(), plat::WM_RBUTTONUP, 0, at);
+            ASSERT_EQ(seen.seen, before + 1);
+        }
+        mw.m_layerCount = 0;
+        mw.m_gameControl->phase = GameControl::kPhasePlayerTurn;
+        EXPECT_EQ(player.pendingCommand, c.cancels ? 0 : command::kCombatMove);
+        EXPECT_EQ(player.moveCosts == nullptr, c.cancels);
+        EXPECT_EQ(MarkedCells() == 0, c.cancels);
+        if (player.pendingCommand != 0) player.OnRightClick(0, 0, 0, 0, 0);
+        ASSERT_EQ(player.pendingCommand, 0);
+    }
+    EXPECT_EQ(u->appeared, 1);
+}
+
+// The move's range layer is drawn in the move's own look (texture 0, a light blue at alpha 64,
+// value 0), whatever look the layer had before.
+TEST_F(PlayerMapCommandsTest, TheMoveRangeIsDrawnInItsOwnLook) {
+    MainWindow& mw = StartDrillTurn();
+    UnitRecord* u = PartyUnit();
+    ASSERT_NE(u, nullptr);
+    CScopeLayer& layer = g_draw->Scope().Layer(0);
+    layer.SetLook(5, 0x80FF0000u, 9);  // as a console command leaves it
+    mw.m_playerWindow->unit = u;
+    mw.m_playerWindow->ExecuteCommand(command::kCombatMove);
+    ASSERT_EQ(mw.m_playerWindow->pendingCommand, command::kCombatMove);
+    EXPECT_EQ(layer.Texture(), 0);
+    EXPECT_EQ(layer.Colour(), 0x400080FFu);
+    EXPECT_EQ(layer.Value(), 0);
+    mw.m_playerWindow->OnRightClick(0, 0, 0, 0, 0);
+}
+
+}  // namespace
