@@ -4,13 +4,15 @@
 # screen with the whole title and takes clicks where they are seen, and that SIGTERM ends the
 # game while a question waits (the XvfbWindow tests of app_tests, and of app_game_tests for the
 # battle frame); the screen shots of the sample title and of the battle frame are left in
-# screenshots/ of the current folder. ctest runs it as XvfbWindowCheck and XvfbBattleFrameCheck.
-# Without Xvfb it says so and exits 77, which ctest counts as skipped.
+# screenshots/ of the current folder. ctest runs it as XvfbWindowCheck and XvfbBattleFrameCheck,
+# and as XvfbBattlePlayCheck for the battle played by clicks (the XvfbPlay tests of
+# app_game_tests). Without Xvfb it says so and exits 77, which ctest counts as skipped.
 #
-#   scripts/xvfb_window_check.sh build/bin/app_tests
+#   scripts/xvfb_window_check.sh build/bin/app_tests [gtest filter, XvfbWindow.* unless given]
 set -euo pipefail
 
 tests="${1:-}"
+filter="${2:-XvfbWindow.*}"
 if [[ -z "$tests" || ! -x "$tests" ]]; then
   echo "usage: $0 path/to/app_tests" >&2
   exit 2
@@ -57,4 +59,4 @@ export SDL_AUDIODRIVER=dummy
 # until the end, which LeakSanitizer would report as ours. Our own code is leak-checked by the
 # same render tests on the dummy driver; here the leak check alone is off (later options win).
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$tests" --gtest_filter='XvfbWindow.*'
+"$tests" --gtest_filter="$filter"

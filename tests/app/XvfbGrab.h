@@ -58,14 +58,24 @@ inline std::vector<std::uint32_t> GrabWindow(MainWindow& w, int width = 800, int
     return pixels;
 }
 
-// A left click as the X server delivers it: the pointer moved into the window there, then the
-// button pressed and released.
-inline bool ClickWindow(MainWindow& w, int x, int y) {
+// The pointer moved into the window there, as the X server reports a user's hand on the mouse.
+inline bool MovePointer(MainWindow& w, int x, int y) {
     const Window window = XWindowOf(w);
     Display* display = window ? XOpenDisplay(nullptr) : nullptr;
     if (!display) return false;
     XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
     XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+// A button (Button1 left, Button3 right) pressed and released at the point, as the X server
+// delivers it.
+inline bool PressButton(MainWindow& w, int x, int y, unsigned button = Button1) {
+    const Window window = XWindowOf(w);
+    Display* display = window ? XOpenDisplay(nullptr) : nullptr;
+    if (!display) return false;
+    const unsigned mask = button == Button3 ? Button3Mask : Button1Mask;
     for (const int type : {ButtonPress, ButtonRelease}) {
         XEvent e{};
         e.xbutton.type = type;
@@ -75,8 +85,8 @@ inline bool ClickWindow(MainWindow& w, int x, int y) {
         e.xbutton.x = x;
         e.xbutton.y = y;
         e.xbutton.same_screen = True;
-        e.xbutton.button = Button1;
-        e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        e.xbutton.button = button;
+        e.xbutton.state = type == ButtonRelease ? mask : 0;
         e.xbutton.time = CurrentTime;
         XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
         XSync(display, False);
@@ -84,6 +94,10 @@ inline bool ClickWindow(MainWindow& w, int x, int y) {
     XCloseDisplay(display);
     return true;
 }
+
+// A left click as the X server delivers it: the pointer moved into the window there, then the
+// button pressed and released.
+inline bool ClickWindow(MainWindow& w, int x, int y) { return MovePointer(w, x, y) && PressButton(w, x, y); }
 #endif
 
 // Keeps a shot of the window (0x00RRGGBB, 800 x 600) as a PNG named so in the folder
