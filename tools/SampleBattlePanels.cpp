@@ -66,6 +66,12 @@ constexpr PanelButton kButtons[] = {
     {0, 499, 64, 18, "システム", nullptr},
     {192, 445, 36, 36, "左へ", "回転"},
     {192, 481, 36, 36, "右へ", "回転"},
+    // The message box's answers: no and yes of a question, OK of a notice, and the skip of an
+    // event's lines.
+    {268, 264, 56, 20, "いいえ", nullptr},
+    {436, 264, 56, 20, "はい", nullptr},
+    {324, 284, 56, 20, "OK", nullptr},
+    {510, 304, 56, 20, "スキップ", nullptr},
 };
 
 // Two label lines one under the other, centred on each other.
@@ -365,17 +371,28 @@ Rgba MinimapBackground() {
 
 }  // namespace
 
+TextMask PanelButtonLabel(const PanelButton& b) {
+    return b.line2 ? TwoLines(ButtonLabelMask(b.line1, kLabelSize), ButtonLabelMask(b.line2, kLabelSize))
+                   : ButtonLabelMask(b.line1, kLabelSize);
+}
+
 void DrawBattlePanelButtons(Indexed& buttons) {
-    for (const PanelButton& b : kButtons) {
-        const TextMask label =
-            b.line2 ? TwoLines(ButtonLabelMask(b.line1, kLabelSize), ButtonLabelMask(b.line2, kLabelSize))
-                    : ButtonLabelMask(b.line1, kLabelSize);
-        const ButtonLookKind looks[4] = {ButtonLookKind::kNormal, ButtonLookKind::kHovered, ButtonLookKind::kDisabled,
-                                         ButtonLookKind::kPressed};
-        // A strip near the right edge keeps the frames that fit (the last is never shown).
-        for (int f = 0; f < 4 && b.x + (f + 1) * b.w <= buttons.w; ++f)
-            DrawButtonFace(buttons, b.x + f * b.w, b.y, b.w, b.h, looks[f], label);
-    }
+    const ButtonLookKind looks[4] = {ButtonLookKind::kNormal, ButtonLookKind::kHovered, ButtonLookKind::kDisabled,
+                                     ButtonLookKind::kPressed};
+    // Strips share the sheet: a strip's later frames may reach another button's place. The last
+    // frames go down first and every normal face last, so each button shows its own label.
+    for (int f = 3; f >= 0; --f)
+        for (const PanelButton& b : kButtons) {
+            // A strip near the right edge keeps the frames that fit (the last is never shown).
+            if (b.x + (f + 1) * b.w > buttons.w) continue;
+            DrawButtonFace(buttons, b.x + f * b.w, b.y, b.w, b.h, looks[f], PanelButtonLabel(b));
+        }
+}
+
+std::vector<SheetButton> BattlePanelButtons() {
+    std::vector<SheetButton> list;
+    for (const PanelButton& b : kButtons) list.push_back({b.x, b.y, b.w, b.h, PanelButtonLabel(b)});
+    return list;
 }
 
 void WriteSampleBattlePanels(const fs::path& root, const std::vector<PanelPortrait>& portraits) {

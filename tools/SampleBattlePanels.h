@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/SampleCanvas.h"
+#include "tools/TextMask.h"
 
 namespace tools {
 
@@ -23,6 +24,14 @@ struct PanelPortrait {
 // Paints the panels' buttons into control picture 1 (800 x 600): four frames a strip, the third
 // frame the dimmed look of a button that is not offered.
 void DrawBattlePanelButtons(Indexed& buttons);
+
+// One labelled button of control picture 1: the place of its normal frame and its label.
+struct SheetButton {
+    int x, y, w, h;
+    TextMask label;
+};
+// Every button DrawBattlePanelButtons paints, the message box's answers among them.
+std::vector<SheetButton> BattlePanelButtons();
 
 // Writes the panel pictures below root/data; "Unit.bmp" holds the given portraits in cells of
 // 80 x 100, ten to a row. Throws std::runtime_error on failure.

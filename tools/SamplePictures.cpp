@@ -63,12 +63,8 @@ Indexed Buttons(int variant) {
             c.Frame(288, 64, 300, 76, 180, 60);   // scroll buttons
             c.Frame(288, 76, 300, 88, 180, 60);
             c.Frame(312, 64, 324, 96, 190, 70);  // thumb
-            // Answer buttons of a question (no, then yes, ok and the fifth answer) and the
-            // next / back buttons of the campaign screens.
-            Strip(c, 268, 264, 56, 20);
-            Strip(c, 436, 264, 56, 20);
-            Strip(c, 324, 284, 56, 20);
-            Strip(c, 510, 304, 56, 20);
+            // The next / back buttons of the campaign screens; the message box's answers are
+            // among the panels' labelled buttons.
             Strip(c, 225, 0, 100, 28);
             Strip(c, 225, 28, 100, 28);
             tools::DrawBattlePanelButtons(c);  // the battle's panels
