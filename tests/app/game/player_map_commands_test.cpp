@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "battle/rules/BattleQueries.h"
 #include "battle/rules/BattleServices.h"
 #include "battle/rules/GameControl.h"
+#include "battle/rules/MoveCostMap.h"
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitData.h"
 #include "battle/rules/UnitTables.h"
@@ -194,6 +196,57 @@ TEST_F(PlayerMapCommandsTest, TheMoveRangeIsDrawnInItsOwnLook) {
     EXPECT_EQ(layer.Colour(), 0x400080FFu);
     EXPECT_EQ(layer.Value(), 0);
     mw.m_playerWindow->OnRightClick(0, 0, 0, 0, 0);
+}
+
+// The sample party's menus: every unit of the party may hand over and change weapons, and the
+// flight move goes to the riders of the wind machine (attribute code 3), which walks, and to no
+// one else; chosen, it marks the cells a flight reaches.
+TEST_F(PlayerMapCommandsTest, TheMenuOffersFitTheSamplePartysMachines) {
+    MainWindow& mw = StartDrillTurn();
+    PlayerWindow& player = *mw.m_playerWindow;
+    int flyers = 0;
+    int walkers = 0;
+    for (int n = 1; n < 80; ++n) {
+        UnitRecord& u = BattleUnitTable[static_cast<std::size_t>(n)];
+        if (!IsUnitNumberOnMap(n) || BattleUnits().TypeOf(u).side != 0) continue;
+        SCOPED_TRACE("unit " + std::to_string(n) + " on machine " + std::to_string(u.machineType));
+        const MachineRecord& machine = BattleUnits().TypeOf(u);
+        u.blockMask = 0;
+        CommandList list;
+        player.BuildCommandList(u, list);
+        const auto offered = [&](std::uint16_t id) {
+            return std::find(list.ids.begin(), list.ids.end(), id) != list.ids.end();
+        };
+        EXPECT_TRUE(offered(command::kHandOver));
+        EXPECT_TRUE(offered(command::kChangeWeapons));
+        const bool wind = machine.attribute == 3;
+        EXPECT_EQ(offered(command::kFlightMove), wind);
+        if (!wind) {
+            ++walkers;
+            continue;
+        }
+        ++flyers;
+        EXPECT_EQ(machine.moveClass, 0) << "the wind machine walks";
+        player.unit = &u;
+        player.ExecuteCommand(command::kFlightMove);
+        ASSERT_EQ(player.pendingCommand, command::kFlightMove);
+        const std::unique_ptr<MoveCostMap> flight = mw.m_gameControl->ComputeMoveCosts(u, kMoveFlight);
+        int marked = 0;
+        const TacticalMap& map = TheTacticalMap();
+        for (int y = 0; y < map.height; ++y) {
+            for (int x = 0; x < map.width; ++x) {
+                const MoveCostEntry* e = flight->Entry(x, y);
+                const bool reached = e != nullptr && e->cost != 0 && e->state != 0;
+                EXPECT_EQ(map.StateAt(x, y)->mark != 0, reached) << x << "," << y;
+                marked += reached;
+            }
+        }
+        EXPECT_GT(marked, 0);
+        player.OnRightClick(0, 0, 0, 0, 0);
+        ASSERT_EQ(player.pendingCommand, 0);
+    }
+    EXPECT_GT(flyers, 0) << "the sample party rides the wind machine";
+    EXPECT_GT(walkers, 0);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/GameParts.h"
+#include "app/GuiControl.h"
+#include "app/GuiManager.h"
+#include "app/GuiRequests.h"
 #include "app/MainWindow.h"
 #include "app/PrivateMessages.h"
 #include "battle/rules/BattleQueries.h"
@@ -1250,6 +1253,11 @@ TEST_F(PlayerTurnTest, TheScenarioCommandEndsAsItsHooksSay) {
             calls.push_back("hook");
             return flag;
         };
+        // A control on the screen, which an end removes and any other result leaves.
+        ASSERT_NE(g_guiManager, nullptr);
+        AddGuiControl(new GuiControl(GuiControl::kHotSpot, 10, 10, 60, 30, 0, 0, 0, 0, 0, 0, 900, nullptr));
+        const std::size_t controls = g_guiManager->m_controls.size();
+        player->phaseActive = 1;
         player->unit = &u;
         player->ExecuteCommand(command::kScenario);
         if (c.target >= 0) {
@@ -1259,6 +1267,8 @@ TEST_F(PlayerTurnTest, TheScenarioCommandEndsAsItsHooksSay) {
             Map().StateAt(6, 6)->mark = 0;
         }
         EXPECT_EQ(player->pendingCommand, c.pending);
+        EXPECT_EQ(g_guiManager->m_controls.size(), c.ends.empty() ? controls : 0u);
+        EXPECT_FALSE(g_guiManager->LockRequested()) << "the render lock is free";
         std::vector<std::string> ends;
         for (const std::string& call : calls)
             if (call.rfind("target", 0) != 0) ends.push_back(call);
@@ -1268,6 +1278,10 @@ TEST_F(PlayerTurnTest, TheScenarioCommandEndsAsItsHooksSay) {
         while (plat::PeekMessage(&msg, mw->Handle(), MSG_RETURN_FROM_BATTLE, MSG_RETURN_FROM_BATTLE, plat::PM_REMOVE))
             ++posted;
         EXPECT_EQ(posted, c.ends.empty() ? 0 : 1);
+        if (!c.ends.empty()) {
+            player->EndPhase();
+            EXPECT_FALSE(ControllerGotAStep()) << "the battle is over: no further phase";
+        }
         if (player->pendingCommand == command::kScenario) {
             RightClick(6, 6);  // dropped: the target hook hears stage 0
             EXPECT_EQ(calls.back(), "target 0");

@@ -74,6 +74,8 @@ protected:
     int DispatchAll(int limit = 10000);
     // Takes 50002 for the controller out of the queue; true when one was there.
     bool ControllerGotAStep();
+    // How many cells of the map carry a highlight mark.
+    int MarkedCells();
 
     // The notices shown since the battle started, in their order.
     const std::vector<std::string>& Notices() const { return m_notices->notices; }
