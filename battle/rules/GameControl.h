@@ -24,6 +24,7 @@
 class CUnitData;
 class MainWindow;
 struct MagicRecord;
+struct MoveFillCells;
 struct StepFillCells;
 struct UnitRecord;
 struct WeaponRecord;
@@ -144,7 +145,7 @@ public:
     // effects): the enemy's distance measure.
     std::unique_ptr<MoveCostMap> ComputeAllMoveCosts(const UnitRecord& unit, int moveKind);
     // One expansion step of each fill: the six neighbours of a cell reached at baseCost.
-    void RelaxMoveCost(plat::POINT cell, const UnitRecord& unit, int baseCost, int moveKind, MoveCostMap& map);
+    void RelaxMoveCost(plat::POINT cell, MoveFillCells& cells, int baseCost, MoveCostMap& map);
     void RelaxAllMoveCost(plat::POINT cell, const StepFillCells& cells, int baseCost, MoveCostMap& map);
     // The path from start to destination traced backwards through a cost map: a kind-2 list of
     // the cells from the first step to the destination with their accumulated costs, or null

@@ -66,23 +66,6 @@ int WithCellEffect(int cost, int effect, int moveClass, int terrainCategory) {
     return cost & 0xFFFF;
 }
 
-// The entry of neighbour n that a relax step from a cell goes on with, or null. Cells off the
-// loaded map have no entry and are never read or written; cells never entered (outside columns
-// and rows 1-48, without ground, the unit's own cell, beyond the reach of a limited move, above a
-// wall) get their entry cleared; a close-combat target keeps its entry.
-MoveCostEntry* OpenEntry(const TacticalMap& tactical, MoveCostMap& map, plat::POINT n, plat::POINT home,
-                         bool limitedReach) {
-    MoveCostEntry* entry = map.Entry(n.x, n.y);
-    if (!entry) return nullptr;
-    const int height = EffectiveHeight(tactical, n);
-    if (!hex::InUsableArea(n) || height == 0 || n == home || (limitedReach && hex::Distance(home, n) > kFlightReach) ||
-        height > kWallHeight) {
-        *entry = {};
-        return nullptr;
-    }
-    return entry->state == kMoveMeleeTarget ? nullptr : entry;
-}
-
 // Runs a fill's queue: bucket by bucket from cost 1, each bucket's cells expanded with the
 // bucket's cost, until `below` (when given) or until a whole round of buckets was empty.
 template <class Relax>
@@ -149,11 +132,102 @@ struct StepFillCells {
     std::array<std::uint8_t, kMapCells> open{};
 };
 
+// What the AP-bounded fill asks of a cell it steps onto, whatever the cell it comes from: worked
+// out once a fill, when the fill first looks at the cell, instead of at each of its up to six
+// entries. Only the climb, the unit's own cell, the reach of a flight and the first step's
+// extras are left to each step.
+struct MoveFillCells {
+    struct Cell {
+        bool known = false;
+        bool open = false;           // inside columns and rows 1-48, with ground, not above a wall
+        bool flownOver = false;      // a flight passes over it where it could not stand
+        bool solidObstacle = false;  // a standing solid obstacle
+        bool other = false;          // a unit stands there
+        bool otherHostile = false;   // of the other side, or under another side's control
+        bool otherFound = false;     // found by the moving unit's side
+        bool otherOwnSide = false;   // of the moving unit's side
+        std::int16_t height = 0;     // ground plus a standing obstacle, a wall exactly kWallHeight
+        std::int16_t raw = 0;        // the cell's move cost for the unit's class and move kind
+        std::uint16_t occupant = 0;  // the unit number standing there
+        std::uint8_t effect = 0;     // the cell effect's magic id (low byte)
+        std::uint8_t category = 0;   // the terrain kind's category
+    };
+
+    MoveFillCells(const TacticalMap& tactical, const CUnitData& units, const UnitRecord& unit, int kind)
+        : map(tactical),
+          hex(&TheTacticalMap()),
+          units(units),
+          rows(*units.Tables().units),
+          machine(units.TypeOf(unit)),
+          moveClass(machine.moveClass),
+          moveKind(kind),
+          flight(kind == kMoveFlight),
+          carrying(unit.carriedUnit != 0),
+          ap(unit.ap),
+          side(units.IsEnemySide(unit)),
+          home{unit.cellX, unit.cellY},
+          width(std::min(int{tactical.width}, kMaxMapSide)),
+          heightLimit(std::min(int{tactical.height}, kMaxMapSide)) {}
+
+    bool Contains(plat::POINT c) const { return c.x >= 0 && c.y >= 0 && c.x < width && c.y < heightLimit; }
+
+    // The cell's facts; c inside the map.
+    const Cell& At(plat::POINT c) {
+        Cell& cell = cells[static_cast<std::size_t>(c.y * width + c.x)];
+        if (!cell.known) Learn(c, cell);
+        return cell;
+    }
+    int HeightAt(plat::POINT c) { return Contains(c) ? At(c).height : EffectiveHeight(map, c); }
+
+    void Learn(plat::POINT c, Cell& cell) const {
+        cell.known = true;
+        const int h = EffectiveHeight(map, c);
+        cell.height = static_cast<std::int16_t>(h);
+        cell.open = hex::InUsableArea(c) && h != 0 && h <= kWallHeight;
+        if (!cell.open) return;
+        cell.raw =
+            static_cast<std::int16_t>(hex.CellMoveCost(moveClass, moveKind, map.IndexOf(c.x, c.y), machine.attribute));
+        const ObstacleCell obstacle = map.Obstacle(c.x, c.y);
+        cell.solidObstacle = obstacle.Standing() && obstacle.type == kObstacleSolid;
+        cell.flownOver =
+            obstacle.Standing() ? obstacle.type != kObstacleSolid : !IsClosedKind(map.TerrainKind(c.x, c.y));
+        cell.occupant = map.UnitAt(c.x, c.y);
+        if (cell.occupant != 0 && cell.occupant < rows.size()) {
+            const UnitRecord& o = rows[cell.occupant];
+            const int otherSide = units.IsEnemySide(o);
+            cell.other = true;
+            cell.otherHostile = otherSide != side || o.controlTurns != 0;
+            cell.otherFound = o.findState != 0;
+            cell.otherOwnSide = otherSide == side;
+        }
+        const CellState* state = map.StateAt(c.x, c.y);
+        cell.effect = static_cast<std::uint8_t>(state ? state->effectType & 0xFF : 0);
+        cell.category = map.TerrainRowOf(map.TerrainKind(c.x, c.y))[kTerrainCategory];
+    }
+
+    const TacticalMap& map;
+    const CHexMap hex;
+    const CUnitData& units;
+    const BattleUnitRows& rows;
+    const MachineRecord& machine;
+    int moveClass;
+    int moveKind;
+    bool flight;
+    bool carrying;
+    int ap;
+    int side;
+    plat::POINT home;
+    int width;
+    int heightLimit;
+    std::array<Cell, kMapCells> cells{};
+};
+
 std::unique_ptr<MoveCostMap> GameControl::ComputeMoveCosts(const UnitRecord& unit, int moveKind) {
     auto map = std::make_unique<MoveCostMap>(TheTacticalMap());
+    MoveFillCells cells(TheTacticalMap(), Units(), unit, moveKind);
     moveQueue.Clear();
-    RelaxMoveCost({unit.cellX, unit.cellY}, unit, 0, moveKind, *map);
-    RunQueue(moveQueue, unit.ap, [&](plat::POINT cell, int cost) { RelaxMoveCost(cell, unit, cost, moveKind, *map); });
+    RelaxMoveCost({unit.cellX, unit.cellY}, cells, 0, *map);
+    RunQueue(moveQueue, unit.ap, [&](plat::POINT cell, int cost) { RelaxMoveCost(cell, cells, cost, *map); });
     return map;
 }
 
@@ -167,38 +241,34 @@ std::unique_ptr<MoveCostMap> GameControl::ComputeAllMoveCosts(const UnitRecord& 
     return map;
 }
 
-void GameControl::RelaxMoveCost(plat::POINT cell, const UnitRecord& unit, int baseCost, int moveKind,
-                                MoveCostMap& map) {
-    const TacticalMap& tactical = TheTacticalMap();
-    const CHexMap hex(&TheTacticalMap());
-    const CUnitData& units = Units();
-    const BattleUnitRows& rows = *units.Tables().units;
-    const MachineRecord& machine = units.TypeOf(unit);
-    const int moveClass = machine.moveClass;
-    const bool flight = moveKind == kMoveFlight;
-    const int side = units.IsEnemySide(unit);
-    const plat::POINT home{unit.cellX, unit.cellY};
-    const int here = EffectiveHeight(tactical, cell);
+void GameControl::RelaxMoveCost(plat::POINT cell, MoveFillCells& cells, int baseCost, MoveCostMap& map) {
+    const int moveClass = cells.moveClass;
+    const bool flight = cells.flight;
+    const plat::POINT home = cells.home;
+    const int here = cells.HeightAt(cell);
     for (int direction = 0; direction < hex::kDirections; ++direction) {
         const plat::POINT n = hex::Neighbour(cell, direction);
-        MoveCostEntry* entry = OpenEntry(tactical, map, n, home, flight);
+        MoveCostEntry* entry = map.Entry(n.x, n.y);
         if (!entry) continue;
-        const int height = EffectiveHeight(tactical, n);
-        const int raw = hex.CellMoveCost(moveClass, moveKind, tactical.IndexOf(n.x, n.y), machine.attribute);
-        int cost = raw;
-        const ObstacleCell obstacle = tactical.Obstacle(n.x, n.y);
-        const bool solidObstacle = obstacle.Standing() && obstacle.type == kObstacleSolid;
+        // A step costs at least 1: a cell already reached that cheaply keeps its entry.
+        if (entry->cost != 0 && entry->cost <= baseCost + 1) continue;
+        const MoveFillCells::Cell& c = cells.At(n);
+        // Cells never entered (outside columns and rows 1-48, without ground, the unit's own
+        // cell, beyond the reach of a limited move, above a wall) get their entry cleared; a
+        // close-combat target keeps its entry.
+        if (!c.open || n == home || (flight && hex::Distance(home, n) > kFlightReach)) {
+            *entry = {};
+            continue;
+        }
+        if (entry->state == kMoveMeleeTarget) continue;
+        int cost = c.raw;
         // A flyer passes over what it could not stand on, but not over solid obstacles or
         // closed terrain.
-        if (flight && raw == 0) {
-            const bool over =
-                obstacle.Standing() ? obstacle.type != kObstacleSolid : !IsClosedKind(tactical.TerrainKind(n.x, n.y));
-            if (over) cost = 1;
-        }
-        const int rise = height - here;
+        if (flight && c.raw == 0 && c.flownOver) cost = 1;
+        const int rise = c.height - here;
         if (flight) {
             // Climbing costs the height gained; a closed cell stays closed.
-            if (rise > 0 && cost != 0 && !solidObstacle) cost += rise;
+            if (rise > 0 && cost != 0 && !c.solidObstacle) cost += rise;
         } else if (!IsFlyingClass(moveClass)) {
             if (std::abs(rise) >= 2) {
                 cost = 0;
@@ -206,18 +276,16 @@ void GameControl::RelaxMoveCost(plat::POINT cell, const UnitRecord& unit, int ba
                 cost *= 2;
             }
         }
-        if (height >= kWallHeight) cost = 0;
+        if (c.height >= kWallHeight) cost = 0;
 
-        const std::uint16_t occupant = tactical.UnitAt(n.x, n.y);
-        const UnitRecord* other = occupant != 0 && occupant < rows.size() ? &rows[occupant] : nullptr;
         std::uint8_t state = kMoveDestination;
         bool hostile = false;
-        if (cost != 0 && other && (units.IsEnemySide(*other) != side || other->controlTurns != 0)) {
+        if (cost != 0 && c.other && c.otherHostile) {
             hostile = true;
-            if (other->findState != 0) {
+            if (c.otherFound) {
                 if (flight) {
                     if (hex::Distance(home, n) == kFlightReach) cost = 0;
-                } else if (baseCost == 0 && moveKind == kMoveCombat) {
+                } else if (baseCost == 0 && cells.moveKind == kMoveCombat) {
                     cost += kMeleeStepCost;
                     state = kMoveMeleeTarget;
                 } else {
@@ -226,22 +294,20 @@ void GameControl::RelaxMoveCost(plat::POINT cell, const UnitRecord& unit, int ba
             }
         }
         if (flight && baseCost == 0 && cost != 0) cost += kTakeOffCost;
-        if (unit.carriedUnit != 0) cost *= 2;
-        const CellState* cellState = tactical.StateAt(n.x, n.y);
-        const int category = tactical.TerrainRowOf(tactical.TerrainKind(n.x, n.y))[kTerrainCategory];
-        cost = WithCellEffect(cost, cellState ? cellState->effectType : 0, moveClass, category);
+        if (cells.carrying) cost *= 2;
+        cost = WithCellEffect(cost, c.effect, moveClass, c.category);
 
         if (cost == 0) continue;
         const int total = baseCost + cost;
-        if ((entry->cost != 0 && entry->cost <= total) || total > unit.ap) continue;
+        if ((entry->cost != 0 && entry->cost <= total) || total > cells.ap) continue;
         entry->state = state;
         entry->cost = static_cast<std::uint16_t>(total);
-        entry->occupant = occupant;
-        if (other && units.IsEnemySide(*other) == side) {
+        entry->occupant = c.occupant;
+        if (c.other && c.otherOwnSide) {
             // An own unit may be passed, never chosen; only a flight goes on over it.
             entry->state = kMovePassOnly;
             if (flight) moveQueue.Push(total, n.x, n.y);
-        } else if (flight && (hostile || raw == 0)) {
+        } else if (flight && (hostile || c.raw == 0)) {
             // Flown over but not landed on.
             entry->state = kMovePassOnly;
             moveQueue.Push(total, n.x, n.y);
