@@ -32,6 +32,12 @@ constexpr std::uint8_t kHealLight = 59;
 constexpr int kEnemies = 64;
 
 struct Field {
+    // The master tables and services as the benchmarks after this one expect them: put back at
+    // the end.
+    MachineRows keptMachines = MachineTable;
+    WeaponRows keptWeapons = WeaponTable;
+    MagicRows keptMagic = MagicTable;
+    BattleServices keptServices = TheBattleServices();
     GameControl* control = nullptr;
     plat::HWND handle = 0;
     EnemyWindow* window = nullptr;
@@ -106,6 +112,10 @@ struct Field {
         if (plat::IsWindow(handle)) plat::SendMessage(handle, plat::WM_CLOSE);
         TheTacticalMap().ReleaseArrays();
         BattleUnitTable = {};
+        MachineTable = keptMachines;
+        WeaponTable = keptWeapons;
+        MagicTable = keptMagic;
+        TheBattleServices() = keptServices;
     }
 
     static void Arm(WeaponSlot& slot, std::uint8_t weapon, std::uint8_t hand) {
