@@ -682,4 +682,67 @@ TEST_F(PlayerActionsTest, TheHandOverMarksOnlyEligibleAlliesAroundTheUnit) {
     }
 }
 
+// The hiding question's defence: c is the cell's cover + 5 and v the machine's concealment (with
+// the items'); the defence shown is 3c once v passes 2c, else 2c + v.
+TEST_F(PlayerActionsTest, TheHidingQuestionShowsTheDefenceOfCoverAndConcealment) {
+    const struct {
+        std::uint8_t cover;
+        std::uint8_t concealment;
+        int defence;
+    } cases[] = {
+        {0, 0, 10}, {0, 4, 14}, {0, 10, 20}, {0, 11, 15}, {3, 16, 32}, {3, 17, 24},
+    };
+    UnitRecord& u = Place(1, kTestPlayerMachine, 4, 4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cover " << int{c.cover} << ", concealment " << int{c.concealment});
+        battle->State(4, 4).coverBonus = c.cover;
+        MachineTable[kTestPlayerMachine].concealment = c.concealment;
+        box->asked.clear();
+        Answer({playerturn::kNo});
+        Command(u, kHideRow);
+        EXPECT_EQ(box->asked, std::vector<std::string>{HideQuestion(c.defence, 3)});
+        EXPECT_EQ(u.concealed, 0);
+        EXPECT_EQ(u.ap, 20);
+    }
+}
+
+// The detection looks as far as a watching unit does: its area is the unit's sight area with the
+// watch posture, marked while the click is awaited, and an enemy past the unit's plain sight but
+// within its watch range is found. The unit's posture is its own again until yes sets it.
+TEST_F(PlayerActionsTest, TheDetectionSeesAsFarAsAWatchingUnit) {
+    MachineTable[kTestPlayerMachine].watch = 40;  // watch range 40 / 10 + insight 4 = 8, sight 4
+    UnitRecord& u = Place(1, kTestPlayerMachine, 2, 6);
+    UnitRecord& distant = Place(90, kTestEnemyMachine, 9, 6);
+    distant.findState = 0;
+    ASSERT_EQ(CHexMap::Distance({2, 6}, {9, 6}), 7);
+    std::vector<std::pair<int, int>> area;
+    {
+        u.watching = 1;
+        const std::unique_ptr<CCellList> watched = Control().ComputeSightArea(u, 0);
+        u.watching = 0;
+        for (const CellRecord* r : watched->Records()) area.emplace_back(r->x, r->y);
+    }
+    std::sort(area.begin(), area.end());
+    ASSERT_TRUE(std::binary_search(area.begin(), area.end(), std::pair{9, 6}));
+    {
+        const std::unique_ptr<CCellList> plain = Control().ComputeSightArea(u, 0);
+        ASSERT_LT(plain->GetSize(), static_cast<int>(area.size())) << "the plain sight is smaller";
+    }
+    Command(u, kDetectRow);
+    ASSERT_EQ(player->pendingCommand, command::kDetect);
+    EXPECT_EQ(u.watching, 0);
+    std::vector<std::pair<int, int>> marked;
+    for (int y = 0; y < Map().height; ++y)
+        for (int x = 0; x < Map().width; ++x)
+            if (Map().StateAt(x, y)->mark != 0) marked.emplace_back(x, y);
+    std::sort(marked.begin(), marked.end());
+    EXPECT_EQ(marked, area);
+    Answer({playerturn::kYes});
+    Click(1, 1);
+    EXPECT_NE(distant.findState, 0);
+    EXPECT_EQ(Notices().back(), kEnemyFound);
+    EXPECT_EQ(u.watching, 1);
+    EXPECT_EQ(MarkedCells(), 0);
+}
+
 }  // namespace
