@@ -6,12 +6,6 @@
 #include "media/Dib.h"
 #include "platform/MessageQueue.h"
 
-namespace {
-
-constexpr int kNextButton = 1109;
-
-}  // namespace
-
 void CPlaceholderScreen::Open() {
     CDib panel;
     if (panel.Create(800, 600, 24, 0)) {
@@ -27,7 +21,7 @@ void CPlaceholderScreen::Open() {
 }
 
 void CPlaceholderScreen::OnCommand(int id) {
-    if (id != kNextButton) return;
+    if (id != kPlaceholderNextButton) return;
     // Posted: the screen is deleted by the switch, after this handler has returned.
     const plat::HWND main = MainWindowHandle();
     plat::PostMessage(main, MSG_SHOW_SCREEN, static_cast<plat::WPARAM>(m_screenType), 0);

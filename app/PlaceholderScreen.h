@@ -5,6 +5,9 @@
 
 #include "app/GameScreen.h"
 
+// The id of the panel's one button.
+inline constexpr int kPlaceholderNextButton = 1109;
+
 class CPlaceholderScreen : public CGameScreen {
 public:
     // screenType is the number the screen switch opens it by.

@@ -37,6 +37,8 @@ public:
 class CSystemScreen : public CPlaceholderScreen {
 public:
     CSystemScreen() : CPlaceholderScreen(16) {}
+    // The way to the title ends a running battle first, as the menu's title command does.
+    void OnCommand(int id) override;
 };
 
 // Types 15 and 18 are windows of their own, children of the main window: they take ticks

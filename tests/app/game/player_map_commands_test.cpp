@@ -1,6 +1,7 @@
 // The player's map commands in a battle of the sample data, through the main window as a player
 // gives them: the right button over the map cancels the pending command, the move's range is
-// drawn in its own look, and the command menu's offers fit the sample party's machines.
+// drawn in its own look, the command menu's offers fit the sample party's machines, and the
+// system menu's way to the title ends the battle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "app/GameParts.h"
+#include "app/GuiControl.h"
+#include "app/GuiManager.h"
 #include "app/MainWindow.h"
+#include "app/PlaceholderScreen.h"
 #include "app/PrivateMessages.h"
 #include "app/game/GameAssembly.h"
 #include "battle/rules/BattleQueries.h"
@@ -22,6 +26,7 @@
 #include "battle/rules/UnitTables.h"
 #include "battle/turns/PlayerTurnServices.h"
 #include "battle/turns/PlayerWindow.h"
+#include "battle/turns/TacticsScreen.h"
 #include "campaign/ScenarioHost.h"
 #include "campaign/tables/ScenarioProgressTable.h"
 #include "party/tables/MachineTable.h"
@@ -105,6 +110,23 @@ protected:
             }
         id = 0;
         return {-1, -1};
+    }
+
+    // The control is clicked as the player clicks it: the cursor over its middle, the left
+    // button pressed and released there.
+    void ClickControl(int id) {
+        const GuiControl* control = nullptr;
+        for (const GuiControl* c : g_guiManager->m_controls)
+            if (c != nullptr && c->id == id) control = c;
+        ASSERT_NE(control, nullptr) << "no control " << id;
+        const plat::POINT p{(control->rect.left + control->rect.right) / 2,
+                            (control->rect.top + control->rect.bottom) / 2};
+        const plat::LPARAM at = plat::MakeLParam(p.x, p.y);
+        plat::SetCursorClientPos(p);
+        const plat::HWND h = game->Window().Handle();
+        plat::SendMessage(h, plat::WM_MOUSEMOVE, 0, at);
+        plat::SendMessage(h, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, at);
+        plat::SendMessage(h, plat::WM_LBUTTONUP, 0, at);
     }
 
     static int MarkedCells() {
@@ -250,3 +272,27 @@ TEST_F(PlayerMapCommandsTest, TheMenuOffersFitTheSamplePartysMachines) {
 }
 
 }  // namespace
+
+// The system menu opened from the battle map and left by its way to the title: the battle ends
+// first, so that neither its windows nor its frame (the cell status line over the title) nor its
+// turn live on under the title.
+TEST_F(PlayerMapCommandsTest, TheSystemMenusWayToTheTitleEndsTheBattle) {
+    MainWindow& mw = StartDrillTurn();
+    ASSERT_NE(mw.m_tactics, nullptr);
+    mw.m_tactics->AddTacticsButtons();  // as the player's turn start puts them up
+    ClickControl(CTacticsScreen::kSystemMenuId);
+    ASSERT_TRUE(game->RunUntil([&] { return mw.m_systemScreen != nullptr; }, std::chrono::seconds(10)));
+    ClickControl(kPlaceholderNextButton);
+    // The title is up again with its three buttons.
+    ASSERT_TRUE(game->RunUntil(
+        [&] { return mw.m_systemScreen == nullptr && g_guiManager != nullptr && g_guiManager->m_controls.size() == 3; },
+        std::chrono::seconds(10)));
+
+    EXPECT_EQ(mw.m_inBattle, 0);
+    EXPECT_EQ(mw.m_mapScroll, 0) << "the battle frame with its cell status line is still drawn";
+    EXPECT_EQ(mw.m_gameControl, nullptr);
+    EXPECT_EQ(mw.m_playerWindow, nullptr);
+    EXPECT_EQ(mw.m_enemyWindow, nullptr);
+    EXPECT_EQ(mw.m_tactics, nullptr);
+    EXPECT_EQ(TheBattleServices().startPlayerTurn, nullptr);
+}
