@@ -323,14 +323,15 @@ void GameControl::RelaxAllMoveCost(plat::POINT cell, const StepFillCells& cells,
     for (int direction = 0; direction < hex::kDirections; ++direction) {
         const plat::POINT n = hex::Neighbour(cell, direction);
         if (!cells.Contains(n)) continue;
+        // Most steps come back to a cell already reached in as few steps: it stays as it is.
+        MoveCostEntry& entry = *map.Entry(n.x, n.y);
+        if (entry.cost != 0 && entry.cost <= total) continue;
         const int index = cells.IndexOf(n);
         // Cells the fill never enters keep their zero entries (the map is fresh).
         if (!cells.open[static_cast<std::size_t>(index)] || n == cells.home ||
             (cells.limitedReach && hex::Distance(cells.home, n) > kFlightReach))
             continue;
         if (cells.heightRule && std::abs(cells.heights[static_cast<std::size_t>(index)] - here) >= 2) continue;
-        MoveCostEntry& entry = *map.Entry(n.x, n.y);
-        if (entry.cost != 0 && entry.cost <= total) continue;
         entry.cost = static_cast<std::uint16_t>(total);
         entry.state = kMoveDestination;
         entry.occupant = cells.map.UnitAt(n.x, n.y);
