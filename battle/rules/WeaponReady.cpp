@@ -49,8 +49,11 @@ int IsWeaponReady(const UnitRecord& unit, int slot) {
     bool rightTaken = false;
     bool leftTaken = false;
     for (int i = 0; i < kHandSlots; ++i) {
-        const std::uint8_t hand = unit.weapons[static_cast<std::size_t>(i)].hand;
-        if (hand == 0) continue;
+        const WeaponSlot& other = unit.weapons[static_cast<std::size_t>(i)];
+        // An empty slot holds nothing: a sortie gives the first two slots their hands even when
+        // they carry no weapon.
+        if (other.hand == 0 || other.weapon == 0) continue;
+        const std::uint8_t hand = other.hand;
         if (i != slot) otherHeld = true;
         if (hand == kRightHand || hand == kBothHands) rightTaken = true;
         if (hand == kLeftHand || hand == kBothHands) leftTaken = true;

@@ -67,6 +67,24 @@ TEST(WeaponReadyTest, EachRuleDecides) {
              f.Arm(u, 8, kShield, 2);
          },
          1},
+        // An empty slot holds nothing, whatever its hand byte says (a sortie gives the first two
+        // slots hands 1 and 2 whether or not they carry a weapon).
+        {"two-handed beside an empty slot with a hand byte", 0,
+         [](AttackFixture& f, UnitRecord& u) {
+             f.Arm(u, 0, kGreatSword, 3);
+             u.weapons[1] = {};
+             u.weapons[1].hand = 2;
+         },
+         1},
+        {"a javelin beside two empty slots with hand bytes", 2,
+         [](AttackFixture& f, UnitRecord& u) {
+             u.weapons[0] = {};
+             u.weapons[0].hand = 1;
+             u.weapons[1] = {};
+             u.weapons[1].hand = 2;
+             f.Arm(u, 2, kJavelin, 0);
+         },
+         1},
         // Thrown weapons are fired from the pack while a hand is free.
         {"a javelin with a free hand", 2,
          [](AttackFixture& f, UnitRecord& u) {
