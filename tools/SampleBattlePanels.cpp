@@ -72,6 +72,13 @@ constexpr PanelButton kButtons[] = {
     {436, 264, 56, 20, "はい", nullptr},
     {324, 284, 56, 20, "OK", nullptr},
     {510, 304, 56, 20, "スキップ", nullptr},
+    // The five page tabs of the tactics information and the scenario select, one below the
+    // other, 20 high.
+    {0, 28, 56, 20, "1", nullptr},
+    {0, 48, 56, 20, "2", nullptr},
+    {0, 68, 56, 20, "3", nullptr},
+    {0, 88, 56, 20, "4", nullptr},
+    {0, 108, 56, 20, "5", nullptr},
 };
 
 // Two label lines one under the other, centred on each other.

@@ -59,15 +59,16 @@ Indexed Buttons(int variant) {
     } else {
         for (int y = 0; y + 16 <= 590; y += 18) Strip(c, 0, y, 40 + 8 * variant, 16);
         if (variant == 1) {
-            c.Frame(168, 28, 196, 44, 200, 110);  // list-menu frame slices
-            c.Frame(288, 64, 300, 76, 180, 60);   // scroll buttons
+            c.Frame(288, 64, 300, 76, 180, 60);  // scroll buttons
             c.Frame(288, 76, 300, 88, 180, 60);
             c.Frame(312, 64, 324, 96, 190, 70);  // thumb
             // The next / back buttons of the campaign screens; the message box's answers are
             // among the panels' labelled buttons.
             Strip(c, 225, 0, 100, 28);
             Strip(c, 225, 28, 100, 28);
-            tools::DrawBattlePanelButtons(c);  // the battle's panels
+            tools::DrawBattlePanelButtons(c);  // the battle's panels and the page tabs
+            // The list-menu frame slices last: the first page tab's later frames reach them.
+            c.Frame(168, 28, 196, 44, 200, 110);
         }
     }
     c.px[799] = kKeyIndex;  // (799, 0): the key every screen reads

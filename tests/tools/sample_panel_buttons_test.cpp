@@ -39,7 +39,8 @@ TEST(SamplePanelButtonsTest, EveryButtonShowsItsOwnLabelledFaceWhereTheGameCutsI
     }
 
     // Where the screens cut the faces that share their rows with other strips: the weapon change
-    // screen's ammunition buttons and the message box's answers.
+    // screen's ammunition buttons, the message box's answers and the page tabs of the tactics
+    // information and the scenario select, 20 high over the sheet's strips of 18.
     const struct {
         int x, y, w, h;
         const char* what;
@@ -50,6 +51,11 @@ TEST(SamplePanelButtonsTest, EveryButtonShowsItsOwnLabelledFaceWhereTheGameCutsI
         {436, 264, 56, 20, "yes"},
         {324, 284, 56, 20, "OK"},
         {510, 304, 56, 20, "skip the event's lines"},
+        {0, 28, 56, 20, "the first page tab"},
+        {0, 48, 56, 20, "the second page tab"},
+        {0, 68, 56, 20, "the third page tab"},
+        {0, 88, 56, 20, "the fourth page tab"},
+        {0, 108, 56, 20, "the fifth page tab"},
     };
     for (const auto& c : cut) {
         int found = 0;
