@@ -5,8 +5,9 @@
 # game while a question waits (the XvfbWindow tests of app_tests, and of app_game_tests for the
 # battle frame); the screen shots of the sample title and of the battle frame are left in
 # screenshots/ of the current folder. ctest runs it as XvfbWindowCheck and XvfbBattleFrameCheck,
-# and as XvfbBattlePlayCheck for the battle played by clicks (the XvfbPlay tests of
-# app_game_tests). Without Xvfb it says so and exits 77, which ctest counts as skipped.
+# as XvfbBattlePlayCheck for a player's turn played by clicks (the XvfbPlay tests of
+# app_game_tests) and as XvfbBattleToItsEndCheck for the drill played so to its end (the
+# XvfbPlayToTheEnd tests). Without Xvfb it says so and exits 77, which ctest counts as skipped.
 #
 #   scripts/xvfb_window_check.sh build/bin/app_tests [gtest filter, XvfbWindow.* unless given]
 set -euo pipefail

@@ -1,202 +1,41 @@
-// The battle played in the game's real window on a virtual X display, by a player who only sees
-// the window and uses the mouse: the developer's start puts the drill up, every click reaches
-// the game as an event of the X server, boxes are answered by clicking their buttons, and
-// cells are found on the screen through the draw library's pick. What the player sees is read
-// back from the X server; the screen shots are kept in VRX_SCREENSHOT_DIR. Runs only under
+// The player's turn of the drill played in the game's real window on a virtual X display, by a
+// player who only sees the window and uses the mouse (XvfbBattlePlayer.h). Runs only under
 // scripts/xvfb_window_check.sh (ctest's XvfbBattlePlayCheck), which starts the display.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <map>
-#include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include "app/GuiControl.h"
-#include "app/GuiManager.h"
 #include "app/ListMenu.h"
 #include "app/MainWindow.h"
-#include "app/MessageBoxAnswer.h"
-#include "app/MessageWindow.h"
 #include "app/ScrollList.h"
 #include "app/game/DeveloperStart.h"
-#include "app/game/GameAssembly.h"
-#include "battle/rules/BattleServices.h"
 #include "battle/rules/GameControl.h"
 #include "battle/rules/HexMap.h"
 #include "battle/rules/TacticalMap.h"
 #include "battle/rules/UnitData.h"
 #include "battle/rules/UnitTables.h"
 #include "battle/turns/PlayerWindow.h"
-#include "platform/MessageBox.h"
-#include "platform/Settings.h"
 #include "render/QZDraw.h"
-#include "tests/app/XvfbGrab.h"
 #include "tests/app/game/CellsOnScreen.h"
+#include "tests/app/game/XvfbBattlePlayer.h"
 #include "tests/support/TempSettingsDir.h"
-#include "tests/support/TempWorkDir.h"
-#include "tests/support/app/HeadlessGame.h"
-#include "tests/support/app/PumpHook.h"
-#include "tools/FileRegistry.h"
 
 namespace {
 
-constexpr int kDrill = 3;
-constexpr std::uint16_t kYesButton = 1104;
-using testsupport::CellId;
-using testsupport::CellsOnScreen;
-
 #if VRX_HAVE_X11
 
-std::uint8_t Red(std::uint32_t c) { return static_cast<std::uint8_t>(c >> 16); }
-std::uint8_t Blue(std::uint32_t c) { return static_cast<std::uint8_t>(c); }
+using testsupport::Blue;
+using testsupport::CellId;
+using testsupport::CellsOnScreen;
+using testsupport::Red;
 
-// The game's own parts, as the program installs them.
-class XvfbPlay : public ::testing::Test {
+// The drill, asked for by the developer's start.
+class XvfbPlay : public testsupport::XvfbBattlePlayer {
 protected:
-    void SetUp() override {
-        if (!std::getenv("VRX_XVFB_WINDOW_CHECK")) GTEST_SKIP() << "runs under scripts/xvfb_window_check.sh";
-        ASSERT_EQ(tools::RunWriters(tools::SampleWriters(), work.Path()), 0);
-        WriteSettingDword("EFFECT", 0);
-        WriteSettingDword("FullScreen", 0);
-        plat::SetMessageBoxHandler([](const std::string& text, const std::string& caption, plat::UINT) {
-            ADD_FAILURE() << "message box " << caption << ": " << text;
-            return plat::IDOK;
-        });
-    }
-    void TearDown() override {
-        hook.reset();
-        game.reset();
-        plat::SetMessageBoxHandler(nullptr);
-    }
-
-    // The game started as the program starts it, with the drill asked for.
-    MainWindow& Start() {
-        game = std::make_unique<testsupport::HeadlessGame>();
-        EXPECT_TRUE(game->Started());
-        hook = std::make_unique<testsupport::PumpHook>();
-        hook->Poll([this] {
-            Tick();
-            return false;
-        });
-        return game->Window();
-    }
-
-    // ---- what the player sees and does
-
-    // A box waits for its answer: its yes or OK button is clicked (at most every quarter of a
-    // second, so one click closes one box or one page).
-    bool AnswerBox() {
-        MainWindow& mw = game->Window();
-        if (mw.m_messageAnswer != kNoAnswer || g_guiManager == nullptr) return false;
-        if (++boxWait < 8) return true;
-        const GuiControl* button = nullptr;
-        for (const GuiControl* c : g_guiManager->m_controls)
-            if (c != nullptr &&
-                (c->id == kYesButton || ((c->id == kOkButtonId || c->id == kOkButtonAltId) && button == nullptr)))
-                button = c;
-        if (button == nullptr) return true;
-        boxWait = 0;
-        ++boxesAnswered;
-        apptest::ClickWindow(mw, (button->rect.left + button->rect.right) / 2,
-                             (button->rect.top + button->rect.bottom) / 2);
-        return true;
-    }
-
-    void Tick() {
-        if (AnswerBox()) return;
-        if (next < steps.size() && steps[next].ready()) {
-            const std::function<void()> act = std::move(steps[next].act);
-            insertAt = ++next;
-            acting = true;
-            act();
-            acting = false;
-        }
-    }
-
-    // The player's next step: when ready holds (and no box waits), act. A step added while a
-    // step acts comes right after it.
-    void Then(std::function<bool()> ready, std::function<void()> act) {
-        if (acting)
-            steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(insertAt++), {std::move(ready), std::move(act)});
-        else
-            steps.push_back({std::move(ready), std::move(act)});
-    }
-    bool Done() const { return next == steps.size(); }
-
-    static std::optional<plat::POINT> ScreenPointOf(plat::POINT cell) {
-        const std::map<int, plat::POINT> points = CellsOnScreen(*g_draw);
-        const auto it = points.find(CellId(cell));
-        if (it == points.end()) return std::nullopt;
-        return it->second;
-    }
-
-    // The view brought to the cell if needed (as the player scrolls), then its screen point.
-    static std::optional<plat::POINT> BringIntoView(plat::POINT cell) {
-        if (auto p = ScreenPointOf(cell)) return p;
-        g_draw->Camera().MoveTo(static_cast<float>(cell.x), static_cast<float>(cell.y));
-        for (int i = 0; i < 60; ++i) g_draw->Update();
-        return ScreenPointOf(cell);
-    }
-
-    // The pointer goes to the cell; once the map names it under the pointer, a click follows.
-    void ClickCell(plat::POINT cell, unsigned button = Button1) {
-        const std::optional<plat::POINT> p = BringIntoView(cell);
-        ASSERT_TRUE(p) << "cell " << cell.x << "," << cell.y << " is not on the screen";
-        MainWindow& mw = game->Window();
-        apptest::MovePointer(mw, p->x, p->y);
-        Then([cell] { return g_draw->MousePick().Hovered() == CellId(cell); },
-             [this, p, button] { apptest::PressButton(game->Window(), p->x, p->y, button); });
-    }
-
-    // The newest scroll list (a menu or a picker's rows) shows; its row is clicked.
-    void ClickRow(const ScrollList& list, int row) {
-        const int x = list.boxLeft + list.sliceX + 12;
-        const int y = list.boxTop + list.sliceY + row * list.rowHeight + list.rowHeight / 2;
-        apptest::ClickWindow(game->Window(), x, y);
-    }
-
-    std::vector<std::uint32_t> Grab(const std::string& name) {
-        std::vector<std::uint32_t> shown = apptest::GrabWindow(game->Window());
-        EXPECT_EQ(shown.size(), 800u * 600u) << name;
-        if (shown.size() == 800u * 600u) apptest::KeepScreenShot(shown, name);
-        return shown;
-    }
-    static std::uint32_t At(const std::vector<std::uint32_t>& shown, plat::POINT p) {
-        return shown[static_cast<std::size_t>(p.y) * 800 + static_cast<std::size_t>(p.x)];
-    }
-
-    // The player's turn runs with nothing open over it and no command waiting.
-    bool PlayersTurnIdle() const {
-        MainWindow& mw = game->Window();
-        return mw.m_gameControl != nullptr && mw.m_gameControl->phase == GameControl::kPhasePlayerTurn &&
-               mw.m_playerWindow != nullptr && mw.m_playerWindow->phaseActive != 0 &&
-               mw.m_playerWindow->pendingCommand == 0 && mw.m_messageAnswer != kNoAnswer && mw.m_popupLevel == 0 &&
-               mw.m_pumpDepth == 0;
-    }
-
-    testsupport::TempWorkDir work;
-    testsupport::TempSettingsDir settings;
-    testsupport::ScopedEnv driver{"SDL_VIDEODRIVER", "x11"};
     testsupport::ScopedEnv start{kStartBattleVariable, "3"};
-    GameAssembly parts;
-    ScopedGameParts installed{parts};
-    std::unique_ptr<testsupport::HeadlessGame> game;
-    std::unique_ptr<testsupport::PumpHook> hook;
-
-    struct Step {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    std::vector<Step> steps;
-    std::size_t next = 0;
-    std::size_t insertAt = 0;
-    bool acting = false;
-    int boxWait = 0;
-    int boxesAnswered = 0;
 };
 
 // A cell the unit can reach by the move's marks, two or more cells away (so the move asks its
