@@ -189,30 +189,9 @@ protected:
         Click(u.cellX, u.cellY);
     }
     void Answer(std::initializer_list<int> answers) { box->script = answers; }
-    int MarkedCells() {
-        int n = 0;
-        for (int y = 0; y < Map().height; ++y)
-            for (int x = 0; x < Map().width; ++x) n += Map().StateAt(x, y)->mark != 0;
-        return n;
-    }
     // A bow in the unit's first slot: its AP cost column, its rounds and its durability.
     WeaponSlot& Bow(UnitRecord& u, std::uint8_t cost, std::uint8_t rounds, std::uint8_t durability = 10) {
-        WeaponRecord& w = WeaponTable[kBow];
-        w = {};
-        w.id = kBow;
-        w.kind = kWeaponBow;
-        w.damageDice = 2;
-        w.maxRange = 6;
-        w.reliability = 100;
-        w.lineOfFire = 20;
-        w.handUse = 1;
-        w.cost = cost;
-        u.weapons[0] = {};
-        u.weapons[0].weapon = kBow;
-        u.weapons[0].durability = durability;
-        u.weapons[0].ammunition = rounds;
-        u.weapons[0].hand = 1;
-        return u.weapons[0];
+        return ArmBow(u, {.id = kBow, .cost = cost, .damageDice = 2}, rounds, durability);
     }
     // Takes the unit off the map and out of the table.
     void Remove(UnitRecord& u) {

@@ -49,13 +49,7 @@ protected:
         Place(10, kTestEnemyMachine, 7, 5);
         Place(11, kTestEnemyMachine, 5, 7).findState = 0;
         ConnectPlayerAims();
-        ThePlayerTurnServices().ask = [this](const std::string& text) {
-            questions.push_back(text);
-            if (answers.empty()) return playerturn::kNo;
-            const int a = answers.front();
-            answers.pop_front();
-            return a;
-        };
+        ThePlayerTurnServices().ask = ScriptedAsk(answers, questions);
         PlayerAimServices& a = ThePlayerAimServices();
         a.chooseSpell = [](UnitRecord&) { return 0; };
         a.chooseOptionWeapon = [](UnitRecord&) { return 0; };
@@ -86,12 +80,6 @@ protected:
         return m;
     }
     void Click(Cell c) { player->OnMapClick(0, 0, 0, c.first, c.second); }
-    int MarkedCells() {
-        int n = 0;
-        for (int y = 0; y < Map().height; ++y)
-            for (int x = 0; x < Map().width; ++x) n += Map().StateAt(x, y)->mark != 0;
-        return n;
-    }
     void ExpectCommandEnded() {
         EXPECT_EQ(player->pendingCommand, 0);
         EXPECT_EQ(player->pickedCells, nullptr);
@@ -188,20 +176,7 @@ TEST_F(PlayerAimTest, AFailedCastAndACancelSpendNothing) {
 }
 
 TEST_F(PlayerAimTest, EachKindOfOptionAimedAndUsed) {
-    WeaponRecord& bow = WeaponTable[kBow];
-    bow = {};
-    bow.id = kBow;
-    bow.kind = kWeaponBow;
-    bow.maxRange = 3;
-    bow.reliability = 100;
-    bow.lineOfFire = 20;
-    bow.handUse = 1;
-    WeaponSlot& slot = caster->weapons[0];
-    slot = {};
-    slot.weapon = kBow;
-    slot.durability = 10;
-    slot.ammunition = kUnlimitedRounds;
-    slot.hand = 1;
+    ArmBow(*caster, {.id = kBow, .maxRange = 3}, kUnlimitedRounds);
     for (std::uint8_t id : {4, 7}) {
         CombatOptionRecord& o = CombatOptionTable[id];
         o = {};

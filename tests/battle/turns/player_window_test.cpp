@@ -61,13 +61,7 @@ protected:
         StartBattle();
         Control().phase = GameControl::kPhasePlayerTurn;
         PlayerTurnServices& p = ThePlayerTurnServices();
-        p.ask = [this](const std::string& text) {
-            questions.push_back(text);
-            if (answers.empty()) return playerturn::kNo;
-            const int a = answers.front();
-            answers.pop_front();
-            return a;
-        };
+        p.ask = ScriptedAsk(answers, questions);
         p.chooseCommand = [this](const std::vector<std::string>& names, const std::vector<const std::uint32_t*>&) {
             menus.push_back(names);
             for (std::size_t i = 0; i < names.size(); ++i) {
@@ -95,31 +89,9 @@ protected:
         pick = text;
         Click(u.cellX, u.cellY);
     }
-    int MarkedCells() {
-        int n = 0;
-        for (int y = 0; y < Map().height; ++y)
-            for (int x = 0; x < Map().width; ++x) n += Map().StateAt(x, y)->mark != 0;
-        return n;
-    }
+    // The bow of these tests with its AP cost column and its rounds.
     WeaponSlot& ArmBow(UnitRecord& u, std::uint8_t cost, std::uint8_t rounds) {
-        WeaponRecord& w = WeaponTable[kBow];
-        w = {};
-        w.id = kBow;
-        w.kind = kWeaponBow;
-        w.damageDice = 2;
-        w.damageBonus = 1;
-        w.maxRange = 6;
-        w.reliability = 100;
-        w.lineOfFire = 20;
-        w.handUse = 1;
-        w.cost = cost;
-        WeaponSlot& slot = u.weapons[0];
-        slot = {};
-        slot.weapon = kBow;
-        slot.durability = 10;
-        slot.ammunition = rounds;
-        slot.hand = 1;
-        return slot;
+        return BattleTurnsTest::ArmBow(u, {.id = kBow, .cost = cost, .damageDice = 2, .damageBonus = 1}, rounds);
     }
 
     std::vector<std::string> calls;
@@ -582,20 +554,7 @@ TEST_F(PlayerTurnTest, AMoveGoesOnUnlessTheUnitFellIsBlockedOrWasStoppedInAWeb) 
         MachineTable[kTestPlayerMachine].armour = 50;  // the shots do no harm
         if (c.archer) {
             UnitRecord& archer = Place(90, kTestEnemyMachine, 4, 7);
-            WeaponRecord& bow = WeaponTable[kArcherBow];
-            bow = {};
-            bow.id = kArcherBow;
-            bow.kind = kWeaponBow;
-            bow.damageBonus = 1;
-            bow.maxRange = 20;
-            bow.reliability = 100;
-            bow.lineOfFire = 20;
-            bow.handUse = 1;
-            archer.weapons[0] = {};
-            archer.weapons[0].weapon = kArcherBow;
-            archer.weapons[0].durability = 10;
-            archer.weapons[0].ammunition = kUnlimitedRounds;
-            archer.weapons[0].hand = 1;
+            BattleTurnsTest::ArmBow(archer, {.id = kArcherBow, .maxRange = 20, .damageBonus = 1}, kUnlimitedRounds);
             archer.pp = archer.maxPp = 50;
             Control().UpdateSight(archer, 0, 0);  // the enemy's side sees the row
             g_randomState = 1;

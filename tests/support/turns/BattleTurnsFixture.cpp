@@ -9,6 +9,7 @@
 #include "app/MessageWindow.h"
 #include "app/PrivateMessages.h"
 #include "battle/turns/BattleWindowServices.h"
+#include "battle/turns/PlayerTurnServices.h"
 #include "party/tables/SquadTable.h"
 #include "platform/MessageQueue.h"
 #include "platform/Messages.h"
@@ -153,6 +154,38 @@ int BattleTurnsTest::MarkedCells() {
     for (int y = 0; y < Map().height; ++y)
         for (int x = 0; x < Map().width; ++x) n += Map().StateAt(x, y)->mark != 0;
     return n;
+}
+
+std::function<int(const std::string&)> BattleTurnsTest::ScriptedAsk(std::deque<int>& answers,
+                                                                    std::vector<std::string>& questions) {
+    return [&answers, &questions](const std::string& text) {
+        questions.push_back(text);
+        if (answers.empty()) return playerturn::kNo;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    };
+}
+
+WeaponSlot& BattleTurnsTest::ArmBow(UnitRecord& u, const Bow& bow, std::uint8_t rounds, std::uint8_t durability) {
+    WeaponRecord& w = WeaponTable[bow.id];
+    w = {};
+    w.id = bow.id;
+    w.kind = kWeaponBow;
+    w.damageDice = bow.damageDice;
+    w.damageBonus = bow.damageBonus;
+    w.maxRange = bow.maxRange;
+    w.reliability = 100;
+    w.lineOfFire = 20;
+    w.handUse = 1;
+    w.cost = bow.cost;
+    WeaponSlot& slot = u.weapons[0];
+    slot = {};
+    slot.weapon = bow.id;
+    slot.durability = durability;
+    slot.ammunition = rounds;
+    slot.hand = 1;
+    return slot;
 }
 
 }  // namespace testsupport

@@ -9,15 +9,19 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "battle/rules/UnitRecord.h"
 #include "battle/turns/AnimationWindow.h"
 #include "battle/turns/ArriveWindow.h"
 #include "battle/turns/EnemyWindow.h"
 #include "battle/turns/PlayerWindow.h"
+#include "party/tables/WeaponTable.h"
 #include "render/Hook.h"
 #include "tests/support/app/SampleGame.h"
 #include "tests/support/battle/BattleFixture.h"
@@ -76,6 +80,23 @@ protected:
     bool ControllerGotAStep();
     // How many cells of the map carry a highlight mark.
     int MarkedCells();
+    // The player's turn's yes/no question scripted: each question is written down in `questions`
+    // and answered with the next of `answers`, no once they have run out.
+    static std::function<int(const std::string&)> ScriptedAsk(std::deque<int>& answers,
+                                                              std::vector<std::string>& questions);
+
+    // What the bows of the tests differ in; the rest of the row is a plain bow that always works,
+    // has a line of fire of 20 and is held in one hand.
+    struct Bow {
+        std::uint8_t id = 0;
+        std::uint8_t cost = 0;  // AP of a shot
+        std::uint8_t maxRange = 6;
+        std::uint8_t damageDice = 0;
+        std::uint8_t damageBonus = 0;
+    };
+    // Writes the bow's WeaponTable row and puts the bow in the unit's first slot, in one hand, with
+    // these rounds and durability.
+    static WeaponSlot& ArmBow(UnitRecord& u, const Bow& bow, std::uint8_t rounds, std::uint8_t durability = 10);
 
     // The notices shown since the battle started, in their order.
     const std::vector<std::string>& Notices() const { return m_notices->notices; }
