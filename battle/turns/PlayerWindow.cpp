@@ -94,15 +94,7 @@ void PlayerWindow::OnMapClick(int x, int y, int flags, int column, int row) {
             }
             break;
         case command::kMagic:
-        case command::kCombatOption: {
-            const auto& click = ThePlayerTurnServices().commandClick;
-            if (click) {
-                click(*this, pendingCommand, cell, 0);
-            } else {
-                pendingCommand = 0;
-            }
-            break;
-        }
+        case command::kCombatOption: CommandClick(cell, 0); break;
         case command::kHandOver:
             HandOver(*unit, cell, 1);
             ReshowUnit(*unit);
@@ -119,6 +111,14 @@ void PlayerWindow::OnMapClick(int x, int y, int flags, int column, int row) {
         default: break;
     }
     RebuildUnitMarkers();
+}
+
+void PlayerWindow::CommandClick(plat::POINT cell, int right) {
+    if (const auto& click = ThePlayerTurnServices().commandClick) {
+        click(*this, pendingCommand, cell, right);
+    } else {
+        pendingCommand = 0;
+    }
 }
 
 void PlayerWindow::OnRightClick(int x, int y, int flags, int column, int row) {
@@ -157,15 +157,7 @@ void PlayerWindow::OnRightClick(int x, int y, int flags, int column, int row) {
             }
             break;
         case command::kMagic:
-        case command::kCombatOption: {
-            const auto& click = ThePlayerTurnServices().commandClick;
-            if (click) {
-                click(*this, pendingCommand, cell, 1);
-            } else {
-                pendingCommand = 0;
-            }
-            break;
-        }
+        case command::kCombatOption: CommandClick(cell, 1); break;
         case command::kHandOver: HandOver(*unit, cell, 0); break;
         default: break;
     }

@@ -155,6 +155,9 @@ private:
     MagicAim SpellAim(GameControl& control);
     OptionAim CombatOptionAim(GameControl& control);
     void OptionClick(UnitRecord& unit, plat::POINT cell, int right);
+    // A click (right: 1 for the right button) handed to the magic or option command through the
+    // aim services; without them the command ends.
+    void CommandClick(plat::POINT cell, int right);
     // The scenario's own command: the end code of its start or target hook carried out.
     void FinishScenarioCommand(int result, bool fromStart);
     // The unit's panel shown again (after an action changed what it shows).
