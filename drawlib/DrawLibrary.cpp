@@ -219,8 +219,8 @@ bool DrawLibrary::Follow(Frame& frame, std::vector<std::uint32_t>& owners, bool 
     const int w = frame.width, h = frame.height;
     // Beyond half the frame painting it whole costs no more.
     if (std::abs(dx) * 2 > w || std::abs(dy) * 2 > h) return false;
-    ShiftPixels(frame.pixels, w, h, dx, dy);
-    ShiftPixels(owners, w, h, dx, dy);
+    ShiftPixels(frame.pixels, m_shiftSpare, w, h, dx, dy);
+    ShiftPixels(owners, m_shiftSpare, w, h, dx, dy);
     if (dx == 0 && dy == 0) return true;
     const bool pickView = (m_renderFlags & kRenderFlagPickView) != 0;
     // What came into view: a band of columns and a band of rows.
@@ -236,20 +236,31 @@ bool DrawLibrary::Follow(Frame& frame, std::vector<std::uint32_t>& owners, bool 
     return true;
 }
 
-void DrawLibrary::ShiftPixels(std::vector<std::uint32_t>& pixels, int w, int h, int dx, int dy) {
-    // Pixel (x, y) takes what was at (x - dx, y - dy); rows are walked so that none is read
-    // after it was written.
+void DrawLibrary::ShiftPixels(std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& spare, int w, int h,
+                              int dx, int dy) {
+    // Pixel (x, y) takes what was at (x - dx, y - dy); what the move uncovers keeps its old
+    // pixels, as a move in place leaves them. The rows go into the spare buffer, which then
+    // takes the pixels' place: moved in place, rows must be walked against the copy's
+    // direction, several times slower than a plain copy.
     const int copyWidth = w - std::abs(dx);
-    if (copyWidth <= 0) return;
-    auto move = [&](int y) {
-        std::uint32_t* to = pixels.data() + static_cast<std::size_t>(y) * w + std::max(dx, 0);
-        const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y - dy) * w + std::max(-dx, 0);
-        std::memmove(to, from, static_cast<std::size_t>(copyWidth) * sizeof(std::uint32_t));
+    if ((dx == 0 && dy == 0) || copyWidth <= 0) return;
+    spare.resize(pixels.size());
+    auto copy = [&](int y, int to, int fromY, int from, int count) {
+        std::memcpy(spare.data() + static_cast<std::size_t>(y) * w + to,
+                    pixels.data() + static_cast<std::size_t>(fromY) * w + from,
+                    static_cast<std::size_t>(count) * sizeof(std::uint32_t));
     };
-    if (dy > 0)
-        for (int y = h - 1; y >= dy; --y) move(y);
-    else
-        for (int y = 0; y < h + dy; ++y) move(y);
+    const int y0 = std::max(dy, 0), y1 = h + std::min(dy, 0);
+    const int keptColumn = dx > 0 ? 0 : w + dx;  // the uncovered columns
+    for (int y = 0; y < h; ++y) {
+        if (y < y0 || y >= y1) {
+            copy(y, 0, y, 0, w);
+            continue;
+        }
+        copy(y, std::max(dx, 0), y - dy, std::max(-dx, 0), copyWidth);
+        if (dx != 0) copy(y, keptColumn, y, keptColumn, std::abs(dx));
+    }
+    pixels.swap(spare);
 }
 
 void DrawLibrary::Compose(int layerMask) {

@@ -128,7 +128,8 @@ private:
     // the markers over it) moves by whole pixels and what came into view is painted. False when
     // the view turned or zoomed, or moved far.
     bool Follow(Frame& frame, std::vector<std::uint32_t>& owners, bool withMarkers);
-    static void ShiftPixels(std::vector<std::uint32_t>& pixels, int w, int h, int dx, int dy);
+    static void ShiftPixels(std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& spare, int w, int h, int dx,
+                            int dy);
     static std::uint64_t NowMs();
     static int Filter(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
     static int ConsoleHandler(std::uint64_t window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -148,6 +149,7 @@ private:
     Frame m_standingFrame;                        // the base with the markers and numbers
     std::vector<std::uint32_t> m_standingOwners;  // its owners, the markers' pixels marked
     Frame m_mapFrame;                             // with the highlight, cursor and effects: under the picture layers
+    std::vector<std::uint32_t> m_shiftSpare;      // what a moved frame's pixels are copied into
     bool m_layoutReady = false;
     std::uint64_t m_layoutRevision = 0;
     std::uint64_t m_paintedRevision = 0;
