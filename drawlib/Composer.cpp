@@ -19,12 +19,6 @@ Box Intersect(const Box& a, const Box& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
-// One channel pair at a time: (s * a + d * (255 - a)) / 255, rounded.
-inline std::uint32_t Mix(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
-    const std::uint32_t v = s * a + d * (255 - a) + 128;
-    return (v + (v >> 8)) >> 8;
-}
-
 void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int count) {
     for (int i = 0; i < count; ++i) {
         const std::uint32_t s = src[i];
@@ -100,14 +94,6 @@ void Frame::Resize(int w, int h) {
 }
 
 void Frame::Fill(std::uint32_t colour) { std::fill(pixels.begin(), pixels.end(), colour); }
-
-std::uint32_t BlendPixel(std::uint32_t dst, std::uint32_t src) {
-    const std::uint32_t a = src >> 24;
-    const std::uint32_t r = Mix((src >> 16) & 0xFF, (dst >> 16) & 0xFF, a);
-    const std::uint32_t g = Mix((src >> 8) & 0xFF, (dst >> 8) & 0xFF, a);
-    const std::uint32_t b = Mix(src & 0xFF, dst & 0xFF, a);
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
-}
 
 void DrawLayer(Frame& frame, const PictureLayer& layer, const QueuedDraw& draw) {
     if (layer.Empty()) return;

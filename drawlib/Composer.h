@@ -23,8 +23,21 @@ struct Frame {
     const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
 };
 
-// src over dst by src's alpha byte, rounded; the result is opaque.
-std::uint32_t BlendPixel(std::uint32_t dst, std::uint32_t src);
+// One channel pair at a time: (s * a + d * (255 - a)) / 255, rounded.
+inline std::uint32_t MixChannel(std::uint32_t s, std::uint32_t d, std::uint32_t a) {
+    const std::uint32_t v = s * a + d * (255 - a) + 128;
+    return (v + (v >> 8)) >> 8;
+}
+
+// src over dst by src's alpha byte, rounded; the result is opaque. Inline: the map's shapes
+// blend pixel by pixel in loops of their own.
+inline std::uint32_t BlendPixel(std::uint32_t dst, std::uint32_t src) {
+    const std::uint32_t a = src >> 24;
+    const std::uint32_t r = MixChannel((src >> 16) & 0xFF, (dst >> 16) & 0xFF, a);
+    const std::uint32_t g = MixChannel((src >> 8) & 0xFF, (dst >> 8) & 0xFF, a);
+    const std::uint32_t b = MixChannel(src & 0xFF, dst & 0xFF, a);
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
 
 // Draws one queued draw of `layer` onto the frame; an empty layer draws nothing.
 void DrawLayer(Frame& frame, const PictureLayer& layer, const QueuedDraw& draw);
