@@ -122,13 +122,25 @@ protected:
     // Another answer the player gives whenever it is asked for (a panel of the other side's
     // turn, say): the first of the ids shown is clicked, at the same pace as the boxes. False
     // when none shows.
+    // A panel clicked is given a second (32 ticks) to close before its button, or the same
+    // button of the next panel, is clicked again, so each panel takes one answer however slow
+    // the build (a panel whose button stays, as the close-combat one's first click, gets its
+    // next click after that second).
     bool AnswerPanel() {
         if (panelAnswers.empty()) return false;
+        if (lastPanelAnswer != 0) {
+            if (ShownControl(lastPanelAnswer) == nullptr || ++panelCloseWait >= 32)
+                lastPanelAnswer = 0;
+            else
+                return true;
+        }
         for (const std::uint16_t id : panelAnswers) {
             const GuiControl* c = ShownControl(id);
             if (c == nullptr) continue;
             if (++boxWait < 8) return true;
             boxWait = 0;
+            lastPanelAnswer = id;
+            panelCloseWait = 0;
             ++panelsAnswered[id];
             const plat::POINT p = MiddleOf(c->rect);
             apptest::ClickWindow(game->Window(), p.x, p.y);
@@ -296,6 +308,8 @@ protected:
     // The buttons AnswerPanel clicks, first shown first, and how often each was clicked.
     std::vector<std::uint16_t> panelAnswers;
     std::map<std::uint16_t, int> panelsAnswered;
+    std::uint16_t lastPanelAnswer = 0;  // the button last clicked while its panel may still show
+    int panelCloseWait = 0;
     // Runs right before a box's button is clicked.
     std::function<void()> beforeAnswer;
 };
