@@ -55,6 +55,8 @@ int DrawLibrary::CreateDevice(WindowRef window, int width, int height, int fullS
     m_paintedBase = 0;
     m_paintedMarkers = 0;
     m_baseBehind = false;
+    m_overSaved.Clear();
+    m_overOnStanding = false;
     m_composed = false;
     m_frameChanged = true;
     g_withDevice = this;
@@ -159,6 +161,12 @@ bool DrawLibrary::PrepareMap() {
 void DrawLibrary::PaintMap() {
     const bool effects = m_scene.EffectsRunning(m_tick, NowMs());
     const bool pickView = (m_renderFlags & kRenderFlagPickView) != 0;
+    // What lay over the markers' frame for the last frame comes off it before anything else.
+    const bool overWasOnStanding = m_overOnStanding;
+    if (m_overOnStanding) {
+        m_overSaved.Restore(m_standingFrame);
+        m_overOnStanding = false;
+    }
     // The base is painted again when the map or what lies on its cells changed, or the view
     // turned or zoomed. A view that only moved moves what was painted and paints the uncovered
     // edges: the base with the markers over it while the markers stay (the base alone is then
@@ -178,8 +186,10 @@ void DrawLibrary::PaintMap() {
     // New markers need the base under them.
     if (!whole && !markersKept && m_baseBehind) whole = true;
     if (!whole && !moved && !effects && !m_paintedEffects && m_paintedRevision == m_scene.Revision() &&
-        m_paintedCursor == m_scene.CursorNow())
+        m_paintedCursor == m_scene.CursorNow()) {
+        if (overWasOnStanding) PaintOverStanding(pickView);
         return;
+    }
     if (whole) {
         m_painter.PaintBase(m_baseFrame, m_owners, m_scene, m_layout, m_projection, pickView);
         m_baseBehind = false;
@@ -202,14 +212,21 @@ void DrawLibrary::PaintMap() {
             m_painter.PaintStanding(m_standingFrame, m_standingOwners, m_scene, m_layout, m_projection, pickView);
             m_paintedMarkers = m_scene.MarkerRevision();
         }
-        std::copy(m_standingFrame.pixels.begin(), m_standingFrame.pixels.end(), m_mapFrame.pixels.begin());
-        m_painter.PaintOver(m_mapFrame, m_standingOwners, m_scene, m_layout, m_projection, pickView, m_tick, NowMs(),
-                            false);
+        PaintOverStanding(pickView);
     }
     m_paintedRevision = m_scene.Revision();
     m_paintedCursor = m_scene.CursorNow();
     m_paintedFlags = m_renderFlags;
     m_paintedEffects = effects;
+}
+
+void DrawLibrary::PaintOverStanding(bool pickView) {
+    // Drawn onto the markers' frame itself, the pixels it covers kept, and taken off again at
+    // the next painting: a whole copy of the frame for the few pixels of the highlight, the
+    // cursor and the effects costs more than all of them.
+    m_painter.PaintOver(m_standingFrame, m_standingOwners, m_scene, m_layout, m_projection, pickView, m_tick, NowMs(),
+                        false, &m_overSaved);
+    m_overOnStanding = true;
 }
 
 bool DrawLibrary::Follow(Frame& frame, std::vector<std::uint32_t>& owners, bool withMarkers) {
@@ -268,6 +285,7 @@ void DrawLibrary::Compose(int layerMask) {
     constexpr std::uint32_t kGround = 0xFF000000u;
     const bool map = (layerMask & 2) != 0 && PrepareMap();
     if (map) PaintMap();
+    const Frame& mapFrame = m_overOnStanding ? m_standingFrame : m_mapFrame;
     const bool layersOn = (layerMask & 1) != 0 && (m_renderFlags & kRenderFlagPictureLayers) != 0;
     const std::vector<QueuedDraw> draws = layersOn ? m_queue.InDrawingOrder() : std::vector<QueuedDraw>{};
     std::size_t next = 0;
@@ -275,12 +293,12 @@ void DrawLibrary::Compose(int layerMask) {
     // one pass.
     if (!draws.empty() && CoversFrame(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], draws[0])) {
         if (map)
-            DrawLayerOverPicture(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], m_mapFrame);
+            DrawLayerOverPicture(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], mapFrame);
         else
             DrawLayerOverGround(m_frame, m_layers[static_cast<std::size_t>(draws[0].layer)], kGround);
         next = 1;
     } else if (map) {
-        m_frame.pixels = m_mapFrame.pixels;
+        m_frame.pixels = mapFrame.pixels;
     } else {
         m_frame.Fill(kGround);
     }

@@ -16,6 +16,7 @@
 #include "drawlib/MapLayout.h"
 #include "drawlib/MapPainter.h"
 #include "drawlib/PictureLayer.h"
+#include "drawlib/SavedPixels.h"
 #include "drawlib/SdlDevice.h"
 #include "drawlib/ViewProjection.h"
 
@@ -128,6 +129,8 @@ private:
     // the markers over it) moves by whole pixels and what came into view is painted. False when
     // the view turned or zoomed, or moved far.
     bool Follow(Frame& frame, std::vector<std::uint32_t>& owners, bool withMarkers);
+    // The highlight, the cursor and the effects over the markers' frame, until the next painting.
+    void PaintOverStanding(bool pickView);
     static void ShiftPixels(std::vector<std::uint32_t>& pixels, std::vector<std::uint32_t>& spare, int w, int h, int dx,
                             int dy);
     static std::uint64_t NowMs();
@@ -148,8 +151,13 @@ private:
     std::vector<std::uint32_t> m_owners;          // what the base drew at each pixel
     Frame m_standingFrame;                        // the base with the markers and numbers
     std::vector<std::uint32_t> m_standingOwners;  // its owners, the markers' pixels marked
-    Frame m_mapFrame;                             // with the highlight, cursor and effects: under the picture layers
-    std::vector<std::uint32_t> m_shiftSpare;      // what a moved frame's pixels are copied into
+    // The map under the picture layers: a frame painted whole with everything over it, or else
+    // the markers' frame with the highlight, the cursor and the effects laid on it until the
+    // next painting takes them off.
+    Frame m_mapFrame;
+    SavedPixels m_overSaved;                  // what they cover of the markers' frame
+    bool m_overOnStanding = false;            // the markers' frame is the one shown
+    std::vector<std::uint32_t> m_shiftSpare;  // what a moved frame's pixels are copied into
     bool m_layoutReady = false;
     std::uint64_t m_layoutRevision = 0;
     std::uint64_t m_paintedRevision = 0;

@@ -235,10 +235,11 @@ void MapPainter::PaintStanding(Frame& frame, std::vector<std::uint32_t>& owners,
 
 void MapPainter::PaintOver(Frame& frame, const std::vector<std::uint32_t>& owners, const BattleScene& scene,
                            const MapLayout& layout, const ViewProjection& projection, bool pickView, std::uint32_t tick,
-                           std::uint64_t nowMs, bool standing) {
+                           std::uint64_t nowMs, bool standing, SavedPixels* saved) {
     if (pickView || owners.size() != frame.pixels.size()) return;
     Context c(frame, scene, layout, projection, pickView, tick, nowMs);
     Prepare(c, projection);
+    c.raster.SetSaved(saved);
     const int w = layout.Width();
     // The cell a mark lies on: its place in the order, or -1 when it is not drawn.
     auto rankOf = [&](std::uint16_t key) {

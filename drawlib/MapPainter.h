@@ -16,6 +16,7 @@
 #include "drawlib/Composer.h"
 #include "drawlib/MapLayout.h"
 #include "drawlib/Raster.h"
+#include "drawlib/SavedPixels.h"
 #include "drawlib/ViewProjection.h"
 
 namespace draw {
@@ -52,10 +53,10 @@ public:
     void RelayGround(Frame& frame, const std::vector<std::uint32_t>& owners, const BattleScene& scene) const;
     // What is drawn over the base each frame: the highlight, the cursor and the effects, and
     // with `standing` the markers and numbers too. tick and nowMs place the effects in their
-    // animations.
+    // animations. With `saved`, the pixels drawn over are kept there first.
     void PaintOver(Frame& frame, const std::vector<std::uint32_t>& owners, const BattleScene& scene,
                    const MapLayout& layout, const ViewProjection& projection, bool pickView, std::uint32_t tick,
-                   std::uint64_t nowMs, bool standing);
+                   std::uint64_t nowMs, bool standing, SavedPixels* saved = nullptr);
     // The base and what lies over it at once.
     void PaintMap(Frame& frame, const BattleScene& scene, const MapLayout& layout, const ViewProjection& projection,
                   bool pickView, std::uint32_t tick, std::uint64_t nowMs);

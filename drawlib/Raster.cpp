@@ -48,6 +48,7 @@ void Raster::SetClip(const Clip& clip) {
 
 void Raster::FillPolygon(const Vec2* corners, int n, std::uint32_t colour) {
     ForEachSpan(corners, n, [&](int y, int x0, int x1) {
+        Keep(y, x0, x1);
         std::uint32_t* row = m_frame.Row(y);
         std::fill(row + x0, row + x1, colour);
         Own(y, x0, x1);
@@ -58,6 +59,7 @@ void Raster::BlendWhereOwner(const Vec2* corners, int n, std::uint32_t argb, con
                              std::uint32_t value) {
     if ((argb >> 24) == 0) return;
     ForEachSpan(corners, n, [&](int y, int x0, int x1) {
+        Keep(y, x0, x1);
         std::uint32_t* row = m_frame.Row(y);
         const std::uint32_t* own = owners + static_cast<std::size_t>(y) * m_frame.width;
         for (int x = x0; x < x1; ++x)
@@ -88,6 +90,7 @@ void Raster::BlendPolygon(const Vec2* corners, int n, std::uint32_t argb) {
     if ((argb >> 24) == 0) return;
     if ((argb >> 24) == 255) return FillPolygon(corners, n, argb);
     ForEachSpan(corners, n, [&](int y, int x0, int x1) {
+        Keep(y, x0, x1);
         std::uint32_t* row = m_frame.Row(y);
         for (int x = x0; x < x1; ++x) row[x] = BlendPixel(row[x], argb);
         Own(y, x0, x1);
@@ -158,6 +161,7 @@ void Raster::TexturePolygon(const Vec2* corners, int n, const Texture& texture, 
     ForEachSpan(corners, n, [&, du, dv, k, add, texels](int y, int x0, int x1) {
         const std::uint32_t u = static_cast<std::uint32_t>(map.u0 + map.duX * x0 + map.duY * y);
         const std::uint32_t v = static_cast<std::uint32_t>(map.v0 + map.dvX * x0 + map.dvY * y);
+        Keep(y, x0, x1);
         TextureRow(m_frame.Row(y) + x0, x1 - x0, texels, u, v, du, dv, k, add);
         Own(y, x0, x1);
     });
@@ -165,6 +169,7 @@ void Raster::TexturePolygon(const Vec2* corners, int n, const Texture& texture, 
 
 void Raster::Dot(int x, int y, std::uint32_t argb) {
     if (x < m_clip.x0 || y < m_clip.y0 || x >= m_clip.x1 || y >= m_clip.y1) return;
+    Keep(y, x, x + 1);
     std::uint32_t& p = m_frame.Row(y)[x];
     p = Blend(p, argb);
     Own(y, x, x + 1);
@@ -183,6 +188,7 @@ void Raster::Disc(Vec2 c, float radius, std::uint32_t argb) {
         const int x1 = std::min(m_clip.x1, CeilToInt((c.x + half - 0.5f)));
         std::uint32_t* row = m_frame.Row(y);
         if (x0 >= x1) continue;
+        Keep(y, x0, x1);
         if ((argb >> 24) == 255) {
             std::fill(row + x0, row + x1, argb);
         } else {
@@ -206,6 +212,7 @@ void Raster::Ring(Vec2 c, float radius, float thickness, std::uint32_t argb) {
         auto span = [&](float from, float to) {
             const int x0 = std::max(m_clip.x0, CeilToInt((from - 0.5f)));
             const int x1 = std::min(m_clip.x1, CeilToInt((to - 0.5f)));
+            if (x0 < x1) Keep(y, x0, x1);
             for (int x = x0; x < x1; ++x) row[x] = Blend(row[x], argb);
             if (x0 < x1) Own(y, x0, x1);
         };

@@ -11,6 +11,7 @@
 
 #include "drawlib/Composer.h"
 #include "drawlib/MapGeometry.h"
+#include "drawlib/SavedPixels.h"
 
 namespace draw {
 
@@ -68,6 +69,8 @@ public:
         m_owners = owners;
         m_ownerValue = value;
     }
+    // While set, the pixels every drawing is about to change are kept in `saved` first.
+    void SetSaved(SavedPixels* saved) { m_saved = saved; }
     // Drawing over a painted frame that only reaches some pixels by their owner: pixels whose
     // owner equals `value` (a cell's top face), or is at most `value` (not covered by anything
     // drawn later). Without owners the line reaches every pixel.
@@ -101,6 +104,11 @@ public:
     void Dot(int x, int y, std::uint32_t argb);
 
 private:
+    // Out of line when set, so that the drawings without it stay small.
+    void Keep(int y, int x0, int x1) {
+        if (m_saved) [[unlikely]]
+            m_saved->Keep(m_frame, y, x0, x1);
+    }
     void Own(int y, int x0, int x1) {
         if (m_owners)
             std::fill(m_owners + static_cast<std::size_t>(y) * m_frame.width + x0,
@@ -111,6 +119,7 @@ private:
     std::vector<float> m_left, m_right;
     std::uint32_t* m_owners = nullptr;
     std::uint32_t m_ownerValue = 0;
+    SavedPixels* m_saved = nullptr;
     Clip m_clip;
 };
 

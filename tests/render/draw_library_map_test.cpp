@@ -3,6 +3,7 @@
 // interface, and effects that end without frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -204,6 +205,44 @@ TEST_F(DrawLibraryMapTest, AFrameOverTheKeptMapEqualsTheMapPaintedAnew) {
     dll.SetRenderFlags(draw::kRenderFlagPictureLayers);
     EXPECT_EQ(cleared.pixels, Frame(3).pixels);
     EXPECT_NE(cleared.pixels, over.pixels);
+}
+
+TEST_F(DrawLibraryMapTest, WhatLiesOverTheKeptMapStaysWhileOnlyThePicturesChangeAndGoesWithoutATrace) {
+    LoadSnowfield();
+    const auto front = BattleFrame();
+    ShowFront(*front);
+    Frame(3);
+    dll.SetHighlight(10 | 10 << 8);
+    dll.SetCursorMark(12 | 8 << 8 | 4 << 16, 601);
+    const BmpPicture over = Frame(3);
+    // A small picture laid on the frame's border: the frame is composed again over the map as
+    // it stands, the highlight and the cursor on it.
+    CDib badge;
+    ASSERT_EQ(badge.Create(8, 8, 32, 0), 1);
+    for (int y = 0; y < 8; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(badge.GetRow(y));
+        std::fill(row, row + 8, 0xFF00FF00u);
+    }
+    CPictureLayers layers(dll);
+    ASSERT_EQ(layers.SetPicture(1, &badge), 1);
+    const plat::RECT corner{0, 0, 8, 8};
+    ASSERT_EQ(dll.DrawPictureLayer(1, -1, 0, &corner, nullptr), 1);
+    const BmpPicture badged = Frame(3);
+    ASSERT_EQ(badged.width, 800);
+    EXPECT_EQ(badged.At(4, 4), 0x00FF00u);
+    int changed = 0;
+    for (int y = 8; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) changed += badged.At(x, y) != over.At(x, y);
+    EXPECT_EQ(changed, 0);
+    // Gone, they leave the map as a whole painting shows it.
+    dll.SetHighlight(0xFFFF);
+    dll.SetCursorMark(0, 0);
+    const BmpPicture cleared = Frame(3);
+    int gone = 0;
+    for (int y = 8; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) gone += cleared.At(x, y) != over.At(x, y);
+    EXPECT_GT(gone, 0);
+    EXPECT_EQ(DifferingFromWhole(cleared), 0);
 }
 
 TEST_F(DrawLibraryMapTest, AViewThatMovesShowsWhatAWholePaintingShows) {
