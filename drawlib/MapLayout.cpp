@@ -43,11 +43,21 @@ bool MapLayout::Build(const BattleScene& scene, const MapView& view, const ViewP
 
 void MapLayout::SortCells(const ViewProjection& projection) {
     const float yaw = projection.GetCamera().yaw;
-    if (yaw == m_sortedYaw && m_view.width == m_sortedWidth && m_area.firstColumn == m_sortedArea.firstColumn &&
-        m_area.lastColumn == m_sortedArea.lastColumn && m_area.firstRow == m_sortedArea.firstRow &&
-        m_area.lastRow == m_sortedArea.lastRow)
-        return;
-    m_order.clear();
+    auto sortedFor = [&](const SortedCells& s) {
+        return s.yaw == yaw && s.width == m_view.width && s.height == m_view.height &&
+               s.area.firstColumn == m_area.firstColumn && s.area.lastColumn == m_area.lastColumn &&
+               s.area.firstRow == m_area.firstRow && s.area.lastRow == m_area.lastRow;
+    };
+    for (std::size_t i = 0; i < m_sorted.size(); ++i)
+        if (sortedFor(m_sorted[i])) {
+            m_current = i;
+            return;
+        }
+    // The view's four turns each keep their order; a turn between them takes the oldest's place.
+    m_current = m_nextSorted;
+    m_nextSorted = (m_nextSorted + 1) % m_sorted.size();
+    SortedCells& s = m_sorted[m_current];
+    s.order.clear();
     std::vector<std::pair<float, int>> keyed;
     for (int y = m_area.firstRow; y <= m_area.lastRow; ++y)
         for (int x = m_area.firstColumn; x <= m_area.lastColumn; ++x)
@@ -56,13 +66,14 @@ void MapLayout::SortCells(const ViewProjection& projection) {
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
-    m_order.reserve(keyed.size());
-    for (const auto& k : keyed) m_order.push_back(k.second);
-    m_rank.assign(static_cast<std::size_t>(m_view.width) * static_cast<std::size_t>(m_view.height), -1);
-    for (std::size_t r = 0; r < m_order.size(); ++r) m_rank[static_cast<std::size_t>(m_order[r])] = static_cast<int>(r);
-    m_sortedYaw = yaw;
-    m_sortedArea = m_area;
-    m_sortedWidth = m_view.width;
+    s.order.reserve(keyed.size());
+    for (const auto& k : keyed) s.order.push_back(k.second);
+    s.rank.assign(static_cast<std::size_t>(m_view.width) * static_cast<std::size_t>(m_view.height), -1);
+    for (std::size_t r = 0; r < s.order.size(); ++r) s.rank[static_cast<std::size_t>(s.order[r])] = static_cast<int>(r);
+    s.yaw = yaw;
+    s.area = m_area;
+    s.width = m_view.width;
+    s.height = m_view.height;
 }
 
 }  // namespace draw

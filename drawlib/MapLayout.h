@@ -4,6 +4,7 @@
 // drawn.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,11 +43,11 @@ public:
     bool InArea(int x, int y) const { return m_area.Contains(x, y); }
     const CellColumn& Column(int index) const { return m_columns[static_cast<std::size_t>(index)]; }
     // The cells of the area, farthest from the viewer first.
-    const std::vector<int>& Order() const { return m_order; }
+    const std::vector<int>& Order() const { return m_sorted[m_current].order; }
     // A cell's place in Order() (0 the farthest), or -1 for a cell outside the area.
     int RankOf(int index) const {
-        return index >= 0 && static_cast<std::size_t>(index) < m_rank.size() ? m_rank[static_cast<std::size_t>(index)]
-                                                                             : -1;
+        const std::vector<int>& rank = m_sorted[m_current].rank;
+        return index >= 0 && static_cast<std::size_t>(index) < rank.size() ? rank[static_cast<std::size_t>(index)] : -1;
     }
     // The highest point of any cell (for the pick's reach).
     float Peak() const { return m_peak; }
@@ -59,12 +60,18 @@ private:
     MapArea m_area;
     std::vector<CellColumn> m_columns;
     std::vector<std::uint8_t> m_objectOnCell;
-    std::vector<int> m_order;
-    std::vector<int> m_rank;
-    // What the order was sorted for.
-    float m_sortedYaw = 1e9f;
-    MapArea m_sortedArea;
-    int m_sortedWidth = 0;
+    // The cells' order for a turn of the view, and each cell's place in it.
+    struct SortedCells {
+        float yaw = 1e9f;
+        MapArea area;
+        int width = 0, height = 0;
+        std::vector<int> order;
+        std::vector<int> rank;
+    };
+    std::array<SortedCells, 4> m_sorted;
+    std::size_t m_current = 0;     // the one in use
+    std::size_t m_nextSorted = 0;  // the one a new turn takes
+
     float m_peak = 0;
 };
 

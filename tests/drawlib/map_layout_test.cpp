@@ -92,5 +92,37 @@ TEST(MapLayout, CellsAreOrderedFromTheFarthestAndOnlyInTheArea) {
     EXPECT_FALSE(layout.Build(scene, v, p));
 }
 
+TEST(MapLayout, ALayoutTurnedAndMovedAboutOrdersItsCellsAsANewOneWould) {
+    TestMap m(20, 16);
+    TestHost host(&m);
+    BattleScene scene(host.Services());
+    scene.LoadMap(1);
+    // Turns back to earlier ones, more turns than a layout keeps orders for, and areas that
+    // change under a turn it kept.
+    const struct {
+        float yaw;
+        int area[4];
+    } steps[] = {
+        {-0.785f, {3, 2, 12, 9}}, {0.785f, {3, 2, 12, 9}}, {-0.785f, {3, 2, 12, 9}}, {2.356f, {3, 2, 12, 9}},
+        {-2.356f, {3, 2, 12, 9}}, {0.1f, {3, 2, 12, 9}},   {-0.785f, {3, 2, 12, 9}}, {0.785f, {0, 0, 19, 15}},
+        {0.785f, {3, 2, 12, 9}},  {0.1f, {4, 4, 8, 8}},    {2.356f, {3, 2, 12, 9}},
+    };
+    MapLayout kept;
+    for (const auto& st : steps) {
+        scene.SetArea(st.area[0], st.area[1], st.area[2], st.area[3]);
+        Camera c;
+        c.yaw = st.yaw;
+        ViewProjection p;
+        p.Set(c, 800, 600);
+        MapView v;
+        ASSERT_TRUE(scene.View(v));
+        MapLayout fresh;
+        ASSERT_TRUE(fresh.Build(scene, v, p));
+        ASSERT_TRUE(kept.Build(scene, v, p));
+        EXPECT_EQ(kept.Order(), fresh.Order()) << st.yaw << " over " << st.area[0] << "," << st.area[1];
+        for (int i = 0; i < 20 * 16; ++i) ASSERT_EQ(kept.RankOf(i), fresh.RankOf(i)) << st.yaw << " cell " << i;
+    }
+}
+
 }  // namespace
 }  // namespace draw
