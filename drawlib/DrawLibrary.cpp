@@ -324,7 +324,9 @@ int DrawLibrary::Pick(int mode, float x, float y) {
     if (mode == kPickingOff || !std::isfinite(x) || !std::isfinite(y) || !PrepareMap()) return 0;
     const Vec2 screen{(x + 1.0f) * 0.5f * static_cast<float>(m_frame.width),
                       (1.0f - y) * 0.5f * static_cast<float>(m_frame.height)};
-    const int id = PickCell(m_layout, m_projection, screen);
+    // The markers are drawn over the map, except in the pick view, which shows the cells alone.
+    int id = (m_renderFlags & kRenderFlagPickView) != 0 ? -1 : PickMarker(m_scene.Markers(), m_projection, screen);
+    if (id < 0) id = PickCell(m_layout, m_projection, screen);
     return id < 0 ? 0 : id;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "drawlib/MarkerShape.h"
 #include "drawlib/TerrainLook.h"
 
 namespace draw {
@@ -491,11 +492,10 @@ void MapPainter::PaintSprites(Context& c, bool standing, bool effectsToo) {
 }
 
 void MapPainter::PaintMarker(Context& c, const UnitMarker& m) {
-    const int x = m.key & 0xFF, y = m.key >> 8;
-    const Vec2 base = c.proj.Project(CellCentre(x, y), m.height * kHeightUnit);
+    const MarkerShape shape = ShapeOfMarker(c.proj, m.key, m.height);
+    const Vec2 base = shape.foot, head = shape.head;
     const float s = c.proj.Scale();
-    const float r = std::max(5.0f, s * 0.3f);
-    const Vec2 head{base.x, base.y - r - s * 0.22f};
+    const float r = shape.radius;
     const int size = s >= 40 ? 2 : 1;
     // A marker wholly outside what is drawn (a band of a moved frame) is passed over: the box
     // holds its rings and badges and both numbers (up to five digits) with their outlines.
@@ -519,7 +519,7 @@ void MapPainter::PaintMarker(Context& c, const UnitMarker& m) {
     }
     c.raster.BlendPolygon(shadow, 8, kShadow);
     c.raster.Line(base, head, WithAlpha(kOutline, alpha));
-    c.raster.Disc(head, r + 1.5f, WithAlpha(kOutline, alpha));
+    c.raster.Disc(head, r + kMarkerRim, WithAlpha(kOutline, alpha));
     c.raster.Disc(head, r, WithAlpha(body, alpha));
     // The kind's sign, so machines of different kinds look different.
     const std::uint32_t sign = WithAlpha(0xFFFFFFFFu, alpha);

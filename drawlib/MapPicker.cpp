@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "drawlib/MarkerShape.h"
+
 namespace draw {
 namespace {
 
@@ -89,6 +91,25 @@ int PickCell(const MapLayout& layout, const ViewProjection& projection, Vec2 q) 
         }
     }
     return -1;
+}
+
+int PickMarker(const std::vector<UnitMarker>& markers, const ViewProjection& projection, Vec2 q) {
+    // The markers are painted from the farthest cell to the nearest, in list order on one cell:
+    // the front one is the nearest, and the last listed of those.
+    int picked = -1;
+    float pickedDepth = 0;
+    for (const UnitMarker& m : markers) {
+        const MarkerShape shape = ShapeOfMarker(projection, m.key, m.height);
+        const float dx = q.x - shape.head.x, dy = q.y - shape.head.y;
+        const float reach = shape.radius + kMarkerRim;
+        if (dx * dx + dy * dy > reach * reach) continue;
+        const float depth = projection.Depth(CellCentre(m.key & 0xFF, m.key >> 8));
+        if (picked < 0 || depth <= pickedDepth) {
+            picked = m.key;
+            pickedDepth = depth;
+        }
+    }
+    return picked;
 }
 
 }  // namespace draw

@@ -143,6 +143,30 @@ TEST_F(DrawLibraryMapTest, ThePickNamesTheCellUnderAPointAndZeroForNothing) {
     EXPECT_EQ(dll.LoadMap(4), 0);
 }
 
+TEST_F(DrawLibraryMapTest, APointOnAUnitsMarkerPicksTheMarkersCell) {
+    LoadSnowfield();
+    Frame(3);
+    // 20 pixels above the middle of cell (10, 10), where its marker's head is drawn, a cell
+    // behind it shows while no marker stands there.
+    const float y = (300.0f - 205.0f) / 300.0f;
+    const int behind = dll.Pick(8, 0.0f, y);
+    EXPECT_NE(behind, 10 | 10 << 8);
+    EXPECT_NE(behind, 0);
+    dll.AddUnitMarker(10 | 10 << 8 | 4 << 16, 2, 0, 50, 3);
+    Frame(3);
+    EXPECT_EQ(dll.Pick(8, 0.0f, y), 10 | 10 << 8);
+    EXPECT_EQ(dll.Pick(8, 0.0f, 0.25f), 10 | 10 << 8);  // the cell's own middle still names it
+    EXPECT_EQ(dll.Pick(9, 0.0f, y), 0);                 // picking off
+    // The pick view draws the cells alone, and so picks them.
+    dll.SetRenderFlags(draw::kRenderFlagPictureLayers | draw::kRenderFlagPickView);
+    EXPECT_EQ(dll.Pick(8, 0.0f, y), behind);
+    dll.SetRenderFlags(draw::kRenderFlagPictureLayers);
+    EXPECT_EQ(dll.Pick(8, 0.0f, y), 10 | 10 << 8);
+    // A marker taken away no longer covers the cell behind.
+    dll.ClearUnitMarkers();
+    EXPECT_EQ(dll.Pick(8, 0.0f, y), behind);
+}
+
 TEST_F(DrawLibraryMapTest, EffectsEndInBoundedTimeWithoutTicksOrFrames) {
     LoadSnowfield();
     dll.SetTick(100);
