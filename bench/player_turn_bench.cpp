@@ -36,7 +36,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint8_t kMachine = 8;  // a player machine of the built-in table: movement class 1
 constexpr std::uint8_t kMoveSpell = 35;
-constexpr int kMapCells = 50 * 50;
 
 // A running game at its title over the sample pictures with a battle's controller, its player
 // window and its services as the battle set-up leaves them, on the given map.
@@ -101,6 +100,14 @@ private:
     plat::HWND m_controlHandle = 0;
 };
 
+// The cells of the map that carry a mark.
+int MarkedCells() {
+    int marked = 0;
+    for (int y = 0; y < TheTacticalMap().height; ++y)
+        for (int x = 0; x < TheTacticalMap().width; ++x) marked += TheTacticalMap().StateAt(x, y)->mark != 0;
+    return marked;
+}
+
 // A move of a unit with `ap` from the cell: one preparation per iteration, as after each click on
 // the unit's command and after each step of a move that goes on.
 void PrepareMove(benchmark::State& state, TacticalMap map, plat::POINT cell, int ap) {
@@ -114,10 +121,7 @@ void PrepareMove(benchmark::State& state, TacticalMap map, plat::POINT cell, int
         player.PrepareMove(u, 0);
         benchmark::DoNotOptimize(player.moveCosts.get());
     }
-    int marked = 0;
-    for (int y = 0; y < TheTacticalMap().height; ++y)
-        for (int x = 0; x < TheTacticalMap().width; ++x) marked += TheTacticalMap().StateAt(x, y)->mark != 0;
-    state.counters["marked"] = marked;
+    state.counters["marked"] = MarkedCells();
     if (player.pendingCommand != command::kCombatMove) state.SkipWithError("nothing was reachable");
 }
 
@@ -147,10 +151,7 @@ void MoveSpellFirstClick(benchmark::State& state, TacticalMap map) {
         result = player.SelectMagicTarget(magicaim::kUnitAndDestination, caster, spell, nullptr, 26, 24);
         benchmark::DoNotOptimize(result);
     }
-    int marked = 0;
-    for (int y = 0; y < TheTacticalMap().height; ++y)
-        for (int x = 0; x < TheTacticalMap().width; ++x) marked += TheTacticalMap().StateAt(x, y)->mark != 0;
-    state.counters["marked"] = marked;
+    state.counters["marked"] = MarkedCells();
     spell = kept;
     if (!player.areaCells) state.SkipWithError("the click chose no unit");
 }
@@ -160,7 +161,7 @@ BENCHMARK(BM_MoveSpellFirstClick_OpenGround)->Unit(benchmark::kMillisecond);
 void BM_MoveSpellFirstClick_RaidMap(benchmark::State& state) { MoveSpellFirstClick(state, bench::RaidMap()); }
 BENCHMARK(BM_MoveSpellFirstClick_RaidMap)->Unit(benchmark::kMillisecond);
 
-// For scale: a copy of the 50 x 50 map's cell states, which both clicks walk.
+// For scale: a copy of a full-size (50 x 50) map's cell states, which both clicks walk.
 void BM_MemcpyCellStates(benchmark::State& state) {
     std::vector<unsigned char> from(kMapCells * sizeof(CellState), 1);
     std::vector<unsigned char> to(from.size());
