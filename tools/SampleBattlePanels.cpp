@@ -376,23 +376,24 @@ Rgba MinimapBackground() {
     return c;
 }
 
-}  // namespace
-
 TextMask PanelButtonLabel(const PanelButton& b) {
     return b.line2 ? TwoLines(ButtonLabelMask(b.line1, kLabelSize), ButtonLabelMask(b.line2, kLabelSize))
                    : ButtonLabelMask(b.line1, kLabelSize);
 }
 
+}  // namespace
+
 void DrawBattlePanelButtons(Indexed& buttons) {
     const ButtonLookKind looks[4] = {ButtonLookKind::kNormal, ButtonLookKind::kHovered, ButtonLookKind::kDisabled,
                                      ButtonLookKind::kPressed};
+    const std::vector<SheetButton> sheet = BattlePanelButtons();
     // Strips share the sheet: a strip's later frames may reach another button's place. The last
     // frames go down first and every normal face last, so each button shows its own label.
     for (int f = 3; f >= 0; --f)
-        for (const PanelButton& b : kButtons) {
+        for (const SheetButton& b : sheet) {
             // A strip near the right edge keeps the frames that fit (the last is never shown).
             if (b.x + (f + 1) * b.w > buttons.w) continue;
-            DrawButtonFace(buttons, b.x + f * b.w, b.y, b.w, b.h, looks[f], PanelButtonLabel(b));
+            DrawButtonFace(buttons, b.x + f * b.w, b.y, b.w, b.h, looks[f], b.label);
         }
 }
 
