@@ -15,7 +15,7 @@ set -euo pipefail
 tests="${1:-}"
 filter="${2:-XvfbWindow.*}"
 if [[ -z "$tests" || ! -x "$tests" ]]; then
-  echo "usage: $0 path/to/app_tests" >&2
+  echo "usage: $0 path/to/app_tests [gtest filter]" >&2
   exit 2
 fi
 if ! command -v Xvfb >/dev/null 2>&1; then
