@@ -87,6 +87,10 @@ void RunQueue(MoveQueue& queue, int below, Relax&& relax) {
     queue.Clear();
 }
 
+// Whether a fill may ever enter the cell of effective height h: inside columns and rows 1-48,
+// with ground and not above a wall.
+bool Enterable(plat::POINT c, int h) { return hex::InUsableArea(c) && h != 0 && h <= kWallHeight; }
+
 }  // namespace
 
 // What the step fill asks of every cell of the loaded map, worked out once a fill rather than
@@ -109,7 +113,7 @@ struct StepFillCells {
                 const std::size_t i = static_cast<std::size_t>(IndexOf(c));
                 const int h = EffectiveHeight(tactical, c);
                 heights[i] = static_cast<std::int16_t>(h);
-                bool enters = hex::InUsableArea(c) && h != 0 && h <= kWallHeight;
+                bool enters = Enterable(c, h);
                 if (enters && moveKind == kMoveCombat) {
                     enters = hex.CellMoveCost(machine.moveClass, moveKind, static_cast<int>(i), machine.attribute) != 0;
                 }
@@ -183,7 +187,7 @@ struct MoveFillCells {
         cell.known = true;
         const int h = EffectiveHeight(map, c);
         cell.height = static_cast<std::int16_t>(h);
-        cell.open = hex::InUsableArea(c) && h != 0 && h <= kWallHeight;
+        cell.open = Enterable(c, h);
         if (!cell.open) return;
         cell.raw =
             static_cast<std::int16_t>(hex.CellMoveCost(moveClass, moveKind, map.IndexOf(c.x, c.y), machine.attribute));
