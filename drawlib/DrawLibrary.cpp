@@ -161,12 +161,6 @@ bool DrawLibrary::PrepareMap() {
 void DrawLibrary::PaintMap() {
     const bool effects = m_scene.EffectsRunning(m_tick, NowMs());
     const bool pickView = (m_renderFlags & kRenderFlagPickView) != 0;
-    // What lay over the markers' frame for the last frame comes off it before anything else.
-    const bool overWasOnStanding = m_overOnStanding;
-    if (m_overOnStanding) {
-        m_overSaved.Restore(m_standingFrame);
-        m_overOnStanding = false;
-    }
     // The base is painted again when the map or what lies on its cells changed, or the view
     // turned or zoomed. A view that only moved moves what was painted and paints the uncovered
     // edges: the base with the markers over it while the markers stay (the base alone is then
@@ -175,6 +169,16 @@ void DrawLibrary::PaintMap() {
                  m_owners.size() != m_baseFrame.pixels.size();
     const bool moved = m_paintedView != m_scene.CameraRevision();
     const bool markersKept = m_paintedMarkers == m_scene.MarkerRevision();
+    // Nothing changed: the map shown last stays as it is, with what lies over it. New markers
+    // need the base under them.
+    if (!whole && !moved && (markersKept || !m_baseBehind) && !effects && !m_paintedEffects &&
+        m_paintedRevision == m_scene.Revision() && m_paintedCursor == m_scene.CursorNow())
+        return;
+    // What lay over the markers' frame comes off it before the frame moves or is drawn on.
+    if (m_overOnStanding) {
+        m_overSaved.Restore(m_standingFrame);
+        m_overOnStanding = false;
+    }
     bool standingMoved = false;
     if (!whole && moved) {
         if (markersKept)
@@ -183,13 +187,7 @@ void DrawLibrary::PaintMap() {
             whole = true;
         if (markersKept && !standingMoved) whole = true;
     }
-    // New markers need the base under them.
     if (!whole && !markersKept && m_baseBehind) whole = true;
-    if (!whole && !moved && !effects && !m_paintedEffects && m_paintedRevision == m_scene.Revision() &&
-        m_paintedCursor == m_scene.CursorNow()) {
-        if (overWasOnStanding) PaintOverStanding(pickView);
-        return;
-    }
     if (whole) {
         m_painter.PaintBase(m_baseFrame, m_owners, m_scene, m_layout, m_projection, pickView);
         m_baseBehind = false;
