@@ -285,7 +285,8 @@ void DrawLibrary::Compose(int layerMask) {
     if (map) PaintMap();
     const Frame& mapFrame = m_overOnStanding ? m_standingFrame : m_mapFrame;
     const bool layersOn = (layerMask & 1) != 0 && (m_renderFlags & kRenderFlagPictureLayers) != 0;
-    const std::vector<QueuedDraw> draws = layersOn ? m_queue.InDrawingOrder() : std::vector<QueuedDraw>{};
+    static const std::vector<QueuedDraw> kNoDraws;
+    const std::vector<QueuedDraw>& draws = layersOn ? m_queue.InDrawingOrder() : kNoDraws;
     std::size_t next = 0;
     // The usual first draw is the full-screen front picture: it and what lies under it go in
     // one pass.
