@@ -39,6 +39,7 @@
 #include "tests/app/game/PassingResponder.h"
 #include "tests/support/TempSettingsDir.h"
 #include "tests/support/app/SampleGame.h"
+#include "tests/support/battle/BattleMapFixture.h"
 #include "tools/FileRegistry.h"
 
 namespace {
@@ -129,13 +130,7 @@ protected:
         plat::SendMessage(h, plat::WM_LBUTTONUP, 0, at);
     }
 
-    static int MarkedCells() {
-        int n = 0;
-        const TacticalMap& map = TheTacticalMap();
-        for (int y = 0; y < map.height; ++y)
-            for (int x = 0; x < map.width; ++x) n += map.StateAt(x, y)->mark != 0;
-        return n;
-    }
+    static int MarkedCells() { return testsupport::MarkedCells(TheTacticalMap()); }
 
     testsupport::ScopedEnv unpaced{"VRX_FRAME_PACING", "0"};
     testsupport::EventRecordingHost host{TheScenarioHost()};

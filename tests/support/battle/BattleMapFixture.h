@@ -30,6 +30,14 @@ inline void PutObstacle(TacticalMap& map, int x, int y, std::uint8_t z, std::uin
     }
 }
 
+// How many cells of the map carry a highlight mark.
+inline int MarkedCells(const TacticalMap& map) {
+    int n = 0;
+    for (int y = 0; y < map.height; ++y)
+        for (int x = 0; x < map.width; ++x) n += map.StateAt(x, y)->mark != 0;
+    return n;
+}
+
 // Records every message box (text in UTF-8) for as long as it lives and answers each with OK.
 class BoxRecorder {
 public:

@@ -149,12 +149,7 @@ bool BattleTurnsTest::ControllerGotAStep() {
     return plat::PeekMessage(&msg, Control().Handle(), MSG_BATTLE_STEP, MSG_BATTLE_STEP, plat::PM_REMOVE);
 }
 
-int BattleTurnsTest::MarkedCells() {
-    int n = 0;
-    for (int y = 0; y < Map().height; ++y)
-        for (int x = 0; x < Map().width; ++x) n += Map().StateAt(x, y)->mark != 0;
-    return n;
-}
+int BattleTurnsTest::MarkedCells() { return testsupport::MarkedCells(Map()); }
 
 std::function<int(const std::string&)> BattleTurnsTest::ScriptedAsk(std::deque<int>& answers,
                                                                     std::vector<std::string>& questions) {
