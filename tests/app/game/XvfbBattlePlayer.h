@@ -114,8 +114,8 @@ protected:
         boxWait = 0;
         ++boxesAnswered;
         if (beforeAnswer) beforeAnswer();
-        apptest::ClickWindow(mw, (button->rect.left + button->rect.right) / 2,
-                             (button->rect.top + button->rect.bottom) / 2);
+        const plat::POINT p = MiddleOf(button->rect);
+        apptest::ClickWindow(mw, p.x, p.y);
         return true;
     }
 

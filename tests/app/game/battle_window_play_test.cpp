@@ -180,11 +180,9 @@ TEST_F(XvfbPlay, AClickOnAnOwnUnitOpensItsMenuAndTheMoveGoesWhereClicked) {
     ASSERT_TRUE(game->RunUntil([&] { return Done() || HasFatalFailure(); }, std::chrono::seconds(90)))
         << "stopped before step " << next;
     ASSERT_FALSE(HasFatalFailure());
-    const UnitRecord& u = BattleUnitTable[static_cast<std::size_t>(n)];
     EXPECT_EQ(TheTacticalMap().UnitAt(to.x, to.y), n);
     EXPECT_EQ(TheTacticalMap().UnitAt(from.x, from.y), 0);
     EXPECT_GE(boxesAnswered, 2) << "the turn's notice and the move's question";
-    (void)u;
     // The unit's picture left its cell and stands on the new one.
     const auto changedAround = [&](plat::POINT cell) {
         const std::optional<plat::POINT> p = ScreenPointOf(cell);
