@@ -282,7 +282,7 @@ TEST_F(BattleLifeCycleTest, TheMapShowsThroughTheBattleFramesHole) {
     ASSERT_EQ(g_draw->Dll().SaveScreenShot("_battle.bmp"), 1);
     const rendertest::BmpPicture shot = rendertest::ReadBmp("_battle.bmp");
     ASSERT_EQ(shot.width, 800);
-    int hole = 0, holeBlack = 0, opaqueWrong = 0;
+    int hole = 0, holeBlack = 0, border = 0, opaqueWrong = 0;
     std::set<std::uint32_t> ground;
     for (int y = 0; y < 600; y += 3) {
         for (int x = 0; x < 800; x += 3) {
@@ -290,7 +290,10 @@ TEST_F(BattleLifeCycleTest, TheMapShowsThroughTheBattleFramesHole) {
             std::uint32_t p;
             std::memcpy(&p, frame->GetRow(y) + x * 4, 4);
             // The frame's border above the map: no window or button of the turn stands there.
-            if (p >> 24 == 255 && y < 12) opaqueWrong += shot.At(x, y) != (p & 0xFFFFFFu);
+            if (p >> 24 == 255 && y < 12) {
+                ++border;
+                opaqueWrong += shot.At(x, y) != (p & 0xFFFFFFu);
+            }
             if (p >> 24 != 0) continue;
             ++hole;
             holeBlack += shot.At(x, y) == 0;
@@ -300,6 +303,7 @@ TEST_F(BattleLifeCycleTest, TheMapShowsThroughTheBattleFramesHole) {
     EXPECT_GT(hole, 20000);
     EXPECT_LT(holeBlack, hole / 20);
     EXPECT_GT(ground.size(), 500u) << "textured ground, not a flat colour";
+    EXPECT_GT(border, 200) << "the border's pixels were compared";
     EXPECT_EQ(opaqueWrong, 0);
 }
 

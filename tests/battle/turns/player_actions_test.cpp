@@ -360,6 +360,7 @@ TEST_F(PlayerActionsTest, UnitActionsFromTheMenuChangeTheUnitOnlyOnYes) {
          [&] {
              EXPECT_EQ(u.watching, 1);
              EXPECT_EQ(hidden.findState, 2);
+             ASSERT_FALSE(Notices().empty()) << "the find is told";
              EXPECT_EQ(Notices().back(), kEnemyFound);
              EXPECT_EQ(u.ap, 17);
          }},
@@ -719,6 +720,7 @@ TEST_F(PlayerActionsTest, TheDetectionSeesAsFarAsAWatchingUnit) {
     Answer({playerturn::kYes});
     Click(1, 1);
     EXPECT_NE(distant.findState, 0);
+    ASSERT_FALSE(Notices().empty()) << "the find is told";
     EXPECT_EQ(Notices().back(), kEnemyFound);
     EXPECT_EQ(u.watching, 1);
     EXPECT_EQ(MarkedCells(), 0);
