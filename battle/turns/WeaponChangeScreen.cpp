@@ -1,7 +1,5 @@
 #include "battle/turns/WeaponChangeScreen.h"
 
-#include <cstdio>
-
 #include "app/GuiControl.h"
 #include "app/GuiRequests.h"
 #include "app/MainWindow.h"

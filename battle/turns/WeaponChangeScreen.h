@@ -5,7 +5,6 @@
 // list menu that picks the ammunition for a bow or crossbow.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +13,7 @@
 #include "battle/turns/WeaponWork.h"
 #include "platform/Types.h"
 
-class CDib;
 class MainWindow;
-class ModalPanel;
 struct ScrollList;
 struct UnitRecord;
 struct WeaponSlot;
@@ -45,9 +42,9 @@ extern const char kNoAmmunitionText[];
 // "この装備を破棄します。よろしいですか？"
 extern const char kDiscardQuestion[];
 
-class CWeaponChangeScreen : public CGameScreen {
+class CWeaponChangeScreen : public CGameScreen, public WeaponScreenCommands {
 public:
-    // Control ids.
+    // Control ids (kReset, kOk and kCancel are shared).
     static constexpr std::uint16_t kStowList = 1110;
     static constexpr std::uint16_t kRightLine = 1350;
     static constexpr std::uint16_t kLeftLine = 1351;
@@ -55,9 +52,6 @@ public:
     static constexpr std::uint16_t kLoadRight = 1353;
     static constexpr std::uint16_t kExchangeLeft = 1354;
     static constexpr std::uint16_t kLoadLeft = 1355;
-    static constexpr std::uint16_t kReset = 1217;
-    static constexpr std::uint16_t kOk = 1103;
-    static constexpr std::uint16_t kCancel = 1190;
 
     explicit CWeaponChangeScreen(UnitRecord* unit);
     ~CWeaponChangeScreen() override;

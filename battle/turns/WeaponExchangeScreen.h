@@ -24,15 +24,13 @@ extern const char kCannotExchangeText[];
 extern const char kNoApAfterText[];
 extern const char kNoPpAfterText[];
 
-class CWeaponExchangeScreen : public CGameScreen {
+class CWeaponExchangeScreen : public CGameScreen, public WeaponScreenCommands {
 public:
+    // Control ids (kReset, kOk and kCancel are shared).
     static constexpr std::uint16_t kListA = 1356;
     static constexpr std::uint16_t kListB = 1357;
     static constexpr std::uint16_t kTowardA = 1358;
     static constexpr std::uint16_t kTowardB = 1359;
-    static constexpr std::uint16_t kReset = 1217;
-    static constexpr std::uint16_t kOk = 1103;
-    static constexpr std::uint16_t kCancel = 1190;
 
     CWeaponExchangeScreen(UnitRecord* unitA, UnitRecord* unitB);
     ~CWeaponExchangeScreen() override;

@@ -41,6 +41,13 @@ struct WeaponScreenDialogs {
     int Choose(int x, int y, const std::vector<std::string>& rows, int textSize) const;
 };
 
+// The commands both screens' panels carry: back to the start, OK and cancel.
+struct WeaponScreenCommands {
+    static constexpr std::uint16_t kReset = 1217;
+    static constexpr std::uint16_t kOk = 1103;
+    static constexpr std::uint16_t kCancel = 1190;
+};
+
 // The yes answer of a question.
 inline constexpr int kAnswerYes = 6;
 
